@@ -1,0 +1,109 @@
+// The device: the main window `Form1` with every handler, the splash
+// window's PLAY button and links, the pop-up menu's commands and the About
+// window's visibility. The platform feeds it input and the passing of time;
+// it answers through the ports and through what its face shows.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/context.h"
+#include "clock/clock.h"
+#include "face/patterns.h"
+#include "game/game.h"
+#include "shell/menu.h"
+
+namespace zelvora {
+
+enum class MouseButton { Left, Right, Middle };
+enum class Link { Email, Http };
+
+inline constexpr const char* kApplicationTitle = "Zelvora Simulator";
+inline constexpr const char* kEmailLink = "mailto:quenmoth.games@example.com";
+inline constexpr const char* kHttpLink = "https://www.example.com/quenmoth/";
+inline constexpr int kMainWindowStartLeft = -600;
+inline constexpr int kMainWindowStartTop = -500;
+
+class Device {
+public:
+    explicit Device(const Ports& ports);
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
+
+    // Creates the three windows: the main window (its creation handler runs),
+    // then the splash window, then the hidden About window.
+    void start();
+
+    // Mouse input on the main window, in its client coordinates. A press
+    // captures the mouse for the pressed control until its button is released.
+    void mouseDown(int x, int y, MouseButton button);
+    void mouseMove(int x, int y, bool leftHeld);
+    void mouseUp(int x, int y, MouseButton button);
+    // The same, addressed to a control, in the control's own coordinates.
+    void pressControl(ControlId control, MouseButton button, int x, int y);
+    void moveOverControl(ControlId control, int x, int y, bool leftHeld);
+    void releaseControl(ControlId control, MouseButton button, int x, int y);
+
+    // Keys reaching the main window while it is active; the pop-up menu's
+    // shortcuts are taken first.
+    void keyDown(int key);
+    void keyUp(int key);
+
+    void chooseMenuItem(MenuItem item);
+    void Puls_PlayClick();
+    void linkClick(Link link);
+    // The About window's close box.
+    void closeAbout();
+
+    // The platform's clock: every tick due up to `now` is delivered in order.
+    void advanceTo(std::int64_t now);
+    std::optional<std::int64_t> nextTimerDue() const { return ctx_.timers.nextDue(); }
+    std::int64_t now() const { return ctx_.timers.now(); }
+
+    // Rectangles of the face whose look changed since the last call.
+    std::vector<Rect> takeChangedRects() { return ctx_.face.takeChangedRects(); }
+
+    const Face& face() const { return ctx_.face; }
+    const GameState& state() const { return ctx_.state; }
+    const Timers& timers() const { return ctx_.timers; }
+    const Segments& segments() const { return ctx_.seg; }
+    CuePlayers& cues() { return ctx_.cues; }
+    int windowLeft() const { return windowLeft_; }
+    int windowTop() const { return windowTop_; }
+    bool windowShown(Window window) const { return windowShown_[static_cast<size_t>(window)]; }
+    bool quitRequested() const { return quit_; }
+
+private:
+    void FormCreate();
+    void sharePictures();
+    void Im_BaseMouseDown(int x, int y);
+    void Im_BaseMouseMove(int x, int y, bool leftHeld);
+    void dispatchPress(ControlId control, MouseButton button, int x, int y);
+    void dispatchRelease(ControlId control, MouseButton button);
+    void onTimer(TimerId timer);
+    void setWindowShown(Window window, bool shown);
+    void placeMainWindow(int left, int top);
+    // Runs a handler under the catch-all: an error ends the handler at that
+    // step and is shown in a message box; the application goes on.
+    template <typename Handler>
+    void guarded(Handler&& handler);
+
+    DeviceContext ctx_;
+    ScreenPatterns patterns_;
+    Game game_;
+    Clock clock_;
+
+    struct Capture {
+        ControlId control = ControlId::None;
+        MouseButton button = MouseButton::Left;
+    };
+    std::optional<Capture> capture_;
+    int windowLeft_ = kMainWindowStartLeft;
+    int windowTop_ = kMainWindowStartTop;
+    bool windowShown_[3] = {false, false, false};
+    bool quit_ = false;
+};
+
+}  // namespace zelvora

@@ -1,0 +1,157 @@
+#include "face/patterns.h"
+
+namespace zelvora {
+
+namespace {
+// How many of a building's slots hold segments, and how many of them are its outline.
+struct BuildingShape {
+    int slots;
+    int outline;
+};
+constexpr BuildingShape kBuildings[5] = {{0, 0}, {8, 3}, {4, 2}, {4, 2}, {5, 1}};
+bool isBuilding(int b) { return b >= 1 && b <= 4; }
+}  // namespace
+
+void ScreenPatterns::setSlots(int b, int from, int to, bool shown) {
+    for (int slot = from; slot <= to; ++slot) {
+        const ControlId id = ctx_.seg.BuildingSeg[static_cast<size_t>(b)][static_cast<size_t>(slot)];
+        shown ? ctx_.face.Show(id) : ctx_.face.Hide(id);
+    }
+}
+
+void ScreenPatterns::MostraPalazzo(int b) {
+    if (!isBuilding(b)) return;
+    const BuildingShape shape = kBuildings[b];
+    if (b == 1) {
+        setSlots(b, 1, shape.slots, false);
+        return;
+    }
+    setSlots(b, 1, shape.outline, true);
+    setSlots(b, shape.outline + 1, shape.slots, false);
+}
+
+void ScreenPatterns::DangerPalazzo(int b) {
+    if (!isBuilding(b)) return;
+    const BuildingShape shape = kBuildings[b];
+    if (b == 1) {
+        setSlots(b, 1, shape.outline, true);  // smoke
+        setSlots(b, shape.outline + 1, shape.slots, false);  // no fire
+        return;
+    }
+    setSlots(b, 1, shape.slots, true);
+}
+
+void ScreenPatterns::NascondiPalazzo(int b) {
+    if (!isBuilding(b)) return;
+    setSlots(b, 1, kBuildings[b].slots, b == 1);
+}
+
+void ScreenPatterns::setHelicopters(int from, int to, bool shown) {
+    for (int p = from; p <= to; ++p) {
+        const ControlId id = ctx_.seg.HeliAt[static_cast<size_t>(p)];
+        shown ? ctx_.face.Show(id) : ctx_.face.Hide(id);
+    }
+}
+
+void ScreenPatterns::setMenAtWindows(bool shown) {
+    for (int b = 1; b <= 4; ++b) {
+        const ControlId id = ctx_.seg.ManAt[static_cast<size_t>(b)];
+        shown ? ctx_.face.Show(id) : ctx_.face.Hide(id);
+    }
+}
+
+void ScreenPatterns::setSafeMen(bool shown) {
+    for (int i = 1; i <= 2; ++i) {
+        const ControlId id = ctx_.seg.SafeMen[static_cast<size_t>(i)];
+        shown ? ctx_.face.Show(id) : ctx_.face.Hide(id);
+    }
+}
+
+void ScreenPatterns::setAllLadders(bool shown) {
+    Face& face = ctx_.face;
+    const auto& ladder = ctx_.seg.Ladder;
+    auto set = [&](ControlId id) { shown ? face.Show(id) : face.Hide(id); };
+    for (int c = 1; c <= 5; ++c)
+        for (int r = 1; r <= ctx_.seg.LadderRows[static_cast<size_t>(c)]; ++r) set(ladder[static_cast<size_t>(c)][static_cast<size_t>(r)].Bar);
+    for (int c = 1; c <= 5; ++c) {
+        set(ladder[static_cast<size_t>(c)][1].ML);
+        set(ladder[static_cast<size_t>(c)][1].MR);
+    }
+    set(ladder[1][2].MR);
+    set(ladder[3][2].MR);
+    set(ladder[4][2].MR);
+    set(ladder[3][3].ML);
+}
+
+void ScreenPatterns::hideMarks() {
+    for (ControlId id : {ControlId::Im_TimePM, ControlId::Im_TimePP, ControlId::Im_TimeBell, ControlId::Im_Miss1,
+                         ControlId::Im_Miss2})
+        ctx_.face.Hide(id);
+}
+
+void ScreenPatterns::RiempiSchermo() {
+    Face& face = ctx_.face;
+    face.Show(ControlId::Im_TimePM);
+    face.Show(ControlId::Im_TimePP);
+    face.Show(ControlId::Im_TimeBell);
+    for (int i = 1; i <= 4; ++i) face.GivePicture(ctx_.seg.DigitPos[static_cast<size_t>(i)], ctx_.seg.Digits[8]);
+    face.Show(ControlId::Im_Miss1);
+    face.Show(ControlId::Im_Miss2);
+    setHelicopters(0, 6, true);
+    setMenAtWindows(true);
+    setSafeMen(true);
+    setAllLadders(true);
+    NascondiPalazzo(1);
+    for (int b = 2; b <= 5; ++b) DangerPalazzo(b);
+    ctx_.state.InGame = false;
+    ctx_.state.HeliEnabled = false;
+    ctx_.state.MoveLatch = false;
+    ctx_.timers.setEnabled(TimerId::TimerACL, true);
+}
+
+void ScreenPatterns::SvuotaSchermo() {
+    hideMarks();
+    setHelicopters(0, 6, false);
+    setMenAtWindows(false);
+    setSafeMen(false);
+    setAllLadders(false);
+    MostraPalazzo(1);
+    for (int b = 2; b <= 5; ++b) NascondiPalazzo(b);
+}
+
+void ScreenPatterns::PreparaSchermo() {
+    hideMarks();
+    setHelicopters(0, 4, false);
+    setHelicopters(5, 5, true);
+    setHelicopters(6, 6, false);
+    setMenAtWindows(false);
+    setSafeMen(false);
+    setAllLadders(false);
+    for (int b = 1; b <= 5; ++b) MostraPalazzo(b);
+}
+
+void ScreenPatterns::Puls_ACLMouseDown() {
+    ctx_.face.Hide(ControlId::Puls_ACL);
+    ctx_.timers.BloccaTimers();
+    ctx_.cues.BloccaMPlayers();
+    SvuotaSchermo();
+    ctx_.state.InGame = false;
+    ctx_.state.HeliEnabled = false;
+    ctx_.state.MoveLatch = false;
+    for (int i = 1; i <= 4; ++i) ctx_.face.GivePicture(ctx_.seg.DigitPos[static_cast<size_t>(i)], ControlId::None);
+}
+
+void ScreenPatterns::Puls_ACLMouseUp() {
+    ctx_.face.Show(ControlId::Puls_ACL);
+    RiempiSchermo();
+}
+
+void ScreenPatterns::TimerACLTimer() {
+    SvuotaSchermo();
+    ctx_.state.Mode = 0;
+    ctx_.timers.setInterval(TimerId::TimerClock, 1);
+    ctx_.timers.setEnabled(TimerId::TimerClock, true);
+    ctx_.timers.setEnabled(TimerId::TimerACL, false);
+}
+
+}  // namespace zelvora

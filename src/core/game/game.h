@@ -1,0 +1,73 @@
+// The rescue game: start, spawning and pace, danger and misses, the
+// helicopter, the rescue, the landing and the score readout.
+#pragma once
+
+#include <cstdint>
+
+#include "app/context.h"
+#include "face/patterns.h"
+
+namespace zelvora {
+
+class Game {
+public:
+    Game(DeviceContext& ctx, ScreenPatterns& patterns) : ctx_(ctx), patterns_(patterns) {}
+
+    // Start-up: the high scores from the store.
+    void readHiscores();
+
+    // GAME buttons and the game start.
+    void Puls_GameAMouseDown() { gamePress(ControlId::Puls_GameA, 1); }
+    void Puls_GameAMouseUp() { gameRelease(ControlId::Puls_GameA); }
+    void Puls_GameBMouseDown() { gamePress(ControlId::Puls_GameB, 2); }
+    void Puls_GameBMouseUp() { gameRelease(ControlId::Puls_GameB); }
+    void AvviaGioco();
+
+    // Spawning.
+    void TimerAvvioTimer();
+    void GeneraOmini();
+    void TimerGiocoTimer();
+
+    // Danger and misses.
+    void CalcolaCicloPericoli(int b);
+    void TimerMissTimer();
+
+    // The helicopter.
+    void FormKeyDown(int key);
+    void FormKeyUp(int key);
+    void NascondiHeli();
+    void MostraHeli();
+
+    // Rescue and landing.
+    void TimerPreSalvataggioTimer();
+    void TimerSalvataggioTimer();
+    void TimerPrePunteggioTimer();
+    void TimerPostPunteggioTimer();
+
+    // Draws n on the readout (clamping it first when above 9990), sets the
+    // pace and records a new high score of the game of kind `recordMode`.
+    void TrasformaScore(std::int32_t& n) { TrasformaScore(n, ctx_.state.Mode); }
+    void TrasformaScore(std::int32_t& n, std::int32_t recordMode);
+
+private:
+    void gamePress(ControlId button, std::int32_t mode);
+    void gameRelease(ControlId button);
+    void placeMan(int b);
+    int drawWindow();
+    bool windowTaken(int b) const;
+    void reseedFromClock();
+    void moveHelicopter(int step);
+    void dropPendingRescue();
+    void startRescue();
+    void completeRescue(int c);
+    void firstMissReset();
+    void paceStep();
+    void highScoreStep(std::int32_t recordMode);
+    void drawReadout(std::int32_t& n);
+    void showDigit(int position, int digit);
+
+    DeviceContext& ctx_;
+    ScreenPatterns& patterns_;
+};
+
+}  // namespace zelvora

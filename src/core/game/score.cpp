@@ -1,0 +1,78 @@
+#include "game/game.h"
+
+#include <charconv>
+#include <optional>
+#include <string>
+
+namespace zelvora {
+
+namespace {
+// The decimal text of a 32-bit integer, as written by the high-score step:
+// an optional sign and digits, nothing else.
+std::optional<std::int32_t> parseInteger(const std::string& text) {
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    if (first != last && *first == '+') ++first;
+    std::int32_t value = 0;
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (error != std::errc() || end != last || first == last) return std::nullopt;
+    return value;
+}
+}  // namespace
+
+void Game::readHiscores() {
+    SettingsStore& store = ctx_.ports.store;
+    store.open("Software\\Quenmoth\\Zelvora");
+    GameState& s = ctx_.state;
+    if (const auto text = store.readText("HiscoreA")) s.HiscoreA = parseInteger(*text).value_or(s.HiscoreA);
+    if (const auto text = store.readText("HiscoreB")) s.HiscoreB = parseInteger(*text).value_or(s.HiscoreB);
+}
+
+void Game::showDigit(int position, int digit) {
+    ctx_.face.GivePicture(ctx_.seg.DigitPos[position], ctx_.seg.Digits[digit]);
+}
+
+void Game::drawReadout(std::int32_t& n) {
+    if (n > 9990) {
+        n = 9990;
+        return;
+    }
+    if (n == 0) {
+        for (int p = 1; p <= 4; ++p) showDigit(p, 0);
+    } else if (n >= 10 && n <= 99) {
+        showDigit(1, 0);
+        showDigit(2, 0);
+        showDigit(3, n / 10);
+        showDigit(4, 0);
+    } else if (n >= 100 && n <= 999) {
+        showDigit(1, 0);
+        showDigit(2, n / 100);
+        showDigit(3, (n / 10) % 10);
+        showDigit(4, 0);
+    } else if (n >= 1000) {
+        showDigit(1, n / 1000);
+        showDigit(2, (n / 100) % 10);
+        showDigit(3, (n / 10) % 10);
+        showDigit(4, 0);
+    }
+}
+
+void Game::highScoreStep(std::int32_t recordMode) {
+    GameState& s = ctx_.state;
+    if (s.InGame && recordMode == 1 && s.Score > s.HiscoreA) {
+        s.HiscoreA = s.Score;
+        ctx_.ports.store.writeText("HiScoreA", std::to_string(s.Score));
+    }
+    if (s.InGame && recordMode == 2 && s.Score > s.HiscoreB) {
+        s.HiscoreB = s.Score;
+        ctx_.ports.store.writeText("HiScoreB", std::to_string(s.Score));
+    }
+}
+
+void Game::TrasformaScore(std::int32_t& n, std::int32_t recordMode) {
+    drawReadout(n);
+    paceStep();
+    highScoreStep(recordMode);
+}
+
+}  // namespace zelvora

@@ -1,0 +1,51 @@
+// The pop-up menu of the face: its items, defined once, and the shortcut
+// keys that belong to it.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+namespace zelvora {
+
+enum class MenuItem { PM_1About, PM_2N1, PM_3Readme, PM_4Whatsnew, PM_5N2, PM_6Instruct, PM_7N3, PM_8Exit };
+inline constexpr int kMenuItemCount = 8;
+
+struct MenuItemSpec {
+    MenuItem id;
+    std::string_view name;      // "PM_1About"
+    std::string_view caption;   // "About...", with '&' before the access key; "-" for a separator
+    int shortcutKey;            // virtual-key code, 0 for none
+    std::string_view shortcutText;  // as the menu shows it: "F1" ... "Esc"
+    bool enabled;
+    bool isDefault;             // drawn bold
+    bool isSeparator() const { return caption == "-"; }
+};
+
+inline constexpr std::array<MenuItemSpec, kMenuItemCount> kMenuItems{{
+    {MenuItem::PM_1About, "PM_1About", "About...", 112, "F1", true, true},
+    {MenuItem::PM_2N1, "PM_2N1", "-", 0, "", true, false},
+    {MenuItem::PM_3Readme, "PM_3Readme", "View 'Readme.txt'", 113, "F2", true, false},
+    {MenuItem::PM_4Whatsnew, "PM_4Whatsnew", "View 'Whatsnew.txt'", 114, "F3", false, false},
+    {MenuItem::PM_5N2, "PM_5N2", "-", 0, "", true, false},
+    {MenuItem::PM_6Instruct, "PM_6Instruct", "Open 'Manual.exe'", 115, "F4", false, false},
+    {MenuItem::PM_7N3, "PM_7N3", "-", 0, "", true, false},
+    {MenuItem::PM_8Exit, "PM_8Exit", "E&xit", 27, "Esc", true, false},
+}};
+
+inline const MenuItemSpec& menuItemSpec(MenuItem item) { return kMenuItems[static_cast<int>(item)]; }
+
+// The item whose shortcut is this key, enabled or not.
+inline std::optional<MenuItem> menuItemForShortcut(int key) {
+    for (const auto& spec : kMenuItems)
+        if (spec.shortcutKey != 0 && spec.shortcutKey == key) return spec.id;
+    return std::nullopt;
+}
+
+inline std::optional<MenuItem> menuItemByName(std::string_view name) {
+    for (const auto& spec : kMenuItems)
+        if (spec.name == name) return spec.id;
+    return std::nullopt;
+}
+
+}  // namespace zelvora

@@ -1,0 +1,59 @@
+// zelvora-scenario FILE...: runs each scenario file from a fresh start.
+#include <sndfile.h>
+
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "scenario.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::optional<std::int64_t> recordingLength(const fs::path& file) {
+    SF_INFO info{};
+    SNDFILE* sound = sf_open(file.c_str(), SFM_READ, &info);
+    if (!sound) return std::nullopt;
+    sf_close(sound);
+    if (info.samplerate <= 0) return std::nullopt;
+    return info.frames * 1000 / info.samplerate;
+}
+
+// The lengths of the recordings shipped beside the runner, or else in the source tree.
+zelvora::scenario::CueLengths shippedCueLengths() {
+    zelvora::scenario::CueLengths lengths{1000, 700, 1200, 120};
+    const char* files[] = {"START.WAV", "DANGER.WAV", "MISS.WAV", "BAR.WAV"};
+    std::error_code error;
+    const fs::path beside = fs::read_symlink("/proc/self/exe", error).parent_path() / "SOUND";
+    for (const fs::path& folder : {beside, fs::path(ZELVORA_SOURCE_SOUND_DIR)}) {
+        bool all = true;
+        zelvora::scenario::CueLengths found{};
+        for (std::size_t i = 0; i < 4 && all; ++i) {
+            const auto length = recordingLength(folder / files[i]);
+            all = length.has_value();
+            if (all) found[i] = *length;
+        }
+        if (all) return found;
+    }
+    std::cerr << "zelvora-scenario: the shipped recordings were not found; cue lengths are assumed\n";
+    return lengths;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::cerr << "usage: zelvora-scenario FILE...\n";
+        return 2;
+    }
+    const auto lengths = shippedCueLengths();
+    int passed = 0, failed = 0;
+    for (int i = 1; i < argc; ++i) {
+        const auto result = zelvora::scenario::runScenarioFile(argv[i], lengths, std::cout);
+        result.passed ? ++passed : ++failed;
+    }
+    std::cout << passed << " passed, " << failed << " failed" << std::endl;
+    return failed == 0 ? 0 : 1;
+}
