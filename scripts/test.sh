@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/build.sh"
+ctest --test-dir "$root/build" --output-on-failure --timeout 600 -j"$(nproc)"

@@ -1,0 +1,54 @@
+// The desktop program: the device with its real windows, clock, sound,
+// settings file and shell.
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+#include "app/device.h"
+#include "app/device_driver.h"
+#include "app/qt_desktop.h"
+#include "app/system_clock.h"
+#include "desktop/sound/qt_sound_output.h"
+#include "desktop/store/file_settings_store.h"
+#include "face/face_pictures.h"
+#include "face/face_window.h"
+#include "game/random.h"
+#include "shell/about_window.h"
+#include "shell/popup_menu.h"
+#include "shell/splash_window.h"
+
+namespace zelvora::desktop {
+
+class Application {
+public:
+    // Loads the pictures from `assetsFolder` (throws PictureError naming a
+    // file that cannot be used) and creates the three windows.
+    explicit Application(const QString& assetsFolder);
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    Device& device() { return *device_; }
+    DeviceDriver& driver() { return *driver_; }
+    FaceWindow& faceWindow() { return *face_; }
+    SplashWindow& splashWindow() { return *splash_; }
+    AboutWindow& aboutWindow() { return *about_; }
+    PopupMenu& popupMenu() { return *menu_; }
+
+private:
+    FacePictures pictures_;
+    SeededRandom random_;
+    SystemLocalClock clock_;
+    FileSettingsStore store_;
+    QtSoundOutput sound_;
+    QtDesktop desktop_;
+    std::unique_ptr<Device> device_;
+    std::unique_ptr<DeviceDriver> driver_;
+    std::unique_ptr<FaceWindow> face_;
+    std::unique_ptr<SplashWindow> splash_;
+    std::unique_ptr<AboutWindow> about_;
+    std::unique_ptr<PopupMenu> menu_;
+};
+
+}  // namespace zelvora::desktop

@@ -1,0 +1,90 @@
+#include "app/qt_desktop.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+
+#include "app/device.h"
+#include "face/face_window.h"
+#include "shell/about_window.h"
+#include "shell/popup_menu.h"
+#include "shell/shell_open.h"
+#include "shell/splash_window.h"
+
+namespace zelvora::desktop {
+
+void QtDesktop::attach(FaceWindow* face, SplashWindow* splash, AboutWindow* about, PopupMenu* menu) {
+    face_ = face;
+    splash_ = splash;
+    about_ = about;
+    menu_ = menu;
+}
+
+int QtDesktop::screenWidth() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().width() : kFaceWidth;
+}
+
+int QtDesktop::screenHeight() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().height() : kFaceHeight;
+}
+
+void QtDesktop::placeMainWindow(int left, int top) { face_->move(left, top); }
+
+QWidget& QtDesktop::widget(Window window) {
+    switch (window) {
+    case Window::Form1: return *face_;
+    case Window::SplashForm: return *splash_;
+    case Window::AboutForm: return *about_;
+    }
+    return *face_;
+}
+
+void QtDesktop::setWindowShown(Window window, bool shown) {
+    if (window == Window::SplashForm && shown) showPendingErrors();
+    QWidget& w = widget(window);
+    w.setVisible(shown);
+    // Once the splash window goes, the face is the active window, so keys reach it.
+    if (window == Window::SplashForm && !shown) {
+        face_->raise();
+        face_->activateWindow();
+        face_->setFocus();
+    }
+}
+
+void QtDesktop::bringToFront(Window window) {
+    QWidget& w = widget(window);
+    w.raise();
+    w.activateWindow();
+}
+
+void QtDesktop::popupMenu() {
+    // Opened after the current event, so that no menu loop runs inside a device handler.
+    QTimer::singleShot(0, menu_, [this] { menu_->popup(QCursor::pos()); });
+}
+
+void QtDesktop::shellOpen(const std::string& target) { desktop::shellOpen(target); }
+
+void QtDesktop::errorBox(const std::string& text) {
+    pendingErrors_.push_back(QString::fromStdString(text));
+    if (errorsScheduled_) return;
+    errorsScheduled_ = true;
+    // Shown after the handler that raised it has returned.
+    QTimer::singleShot(0, this, [this] { showPendingErrors(); });
+}
+
+void QtDesktop::showPendingErrors() {
+    errorsScheduled_ = false;
+    while (!pendingErrors_.empty()) {
+        const QString text = pendingErrors_.front();
+        pendingErrors_.erase(pendingErrors_.begin());
+        QMessageBox::critical(nullptr, kApplicationTitle, text);
+    }
+}
+
+void QtDesktop::quit() { QCoreApplication::quit(); }
+
+}  // namespace zelvora::desktop
