@@ -37,12 +37,13 @@ QImage readPicture(const QString& path, const ControlSpec& control) {
     if (!QFileInfo::exists(path)) throw PictureError(("Cannot load the picture " + path + ": the file is missing").toStdString());
     QImageReader reader(path);
     reader.setAutoTransform(false);
+    const QByteArray format = reader.format();
     QImage image = reader.read();
     if (image.isNull())
         throw PictureError(("Cannot load the picture " + path + ": " + reader.errorString()).toStdString());
     const bool formatFits = control.picture == PictureKind::TwoColour ? image.depth() == 1
                             : control.picture == PictureKind::FullColour ? image.depth() >= 24 && !image.hasAlphaChannel()
-                                                                        : reader.format() == "jpeg";
+                                                                        : format == "jpeg";
     if (!formatFits)
         throw PictureError(("Cannot use the picture " + path + ": it must be " + describeKind(control.picture)).toStdString());
     if (image.width() != control.width || image.height() != control.height)

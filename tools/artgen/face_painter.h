@@ -1,0 +1,16 @@
+// The face of the device as a photograph: card, panel, LCD window with its
+// printed backdrop, buttons and lettering.
+#pragma once
+
+#include <QImage>
+
+namespace artgen {
+
+// The face picture shows every button in its own darker, greyer drawing; the
+// button-cap pictures are cut from the same face painted with bright caps,
+// so that a hidden cap reads as a press.
+enum class ButtonLook { Pressed, Bright };
+
+QImage paintFace(ButtonLook look);
+
+}  // namespace artgen
