@@ -113,44 +113,44 @@ void Device::dispatchRelease(ControlId control, MouseButton) {
     }
 }
 
-void Device::pressControl(ControlId control, MouseButton button, int x, int y) {
-    if (!capture_) capture_ = Capture{control, button};
-    guarded([&] { dispatchPress(control, button, x, y); });
+// Every mouse event arrives in window coordinates over a control; while a
+// press holds the mouse, the pressed control receives it wherever the pointer is.
+void Device::routePress(ControlId over, MouseButton button, int x, int y) {
+    const ControlId target = capture_ ? capture_->control : over;
+    if (target == ControlId::None) return;
+    if (!capture_) capture_ = Capture{target, button};
+    guarded([&] { dispatchPress(target, button, x - spec(target).left, y - spec(target).top); });
 }
 
-void Device::moveOverControl(ControlId control, int x, int y, bool leftHeld) {
-    if (control == ControlId::Im_Base || control == ControlId::Im_ScreenTop)
-        guarded([&] { Im_BaseMouseMove(x, y, leftHeld); });
+void Device::routeMove(ControlId over, int x, int y, bool leftHeld) {
+    const ControlId target = capture_ ? capture_->control : over;
+    if (target != ControlId::Im_Base && target != ControlId::Im_ScreenTop) return;
+    guarded([&] { Im_BaseMouseMove(x - spec(target).left, y - spec(target).top, leftHeld); });
 }
 
-void Device::releaseControl(ControlId control, MouseButton button, int, int) {
+void Device::routeRelease(ControlId over, MouseButton button) {
+    const ControlId target = capture_ ? capture_->control : over;
     if (capture_ && capture_->button == button) capture_.reset();
-    guarded([&] { dispatchRelease(control, button); });
+    if (target == ControlId::None) return;
+    guarded([&] { dispatchRelease(target, button); });
     if (button == MouseButton::Right) ctx_.ports.desktop.popupMenu();
 }
 
-namespace {
-int localX(ControlId control, int x) { return x - spec(control).left; }
-int localY(ControlId control, int y) { return y - spec(control).top; }
-}  // namespace
-
-void Device::mouseDown(int x, int y, MouseButton button) {
-    const ControlId control = capture_ ? capture_->control : ctx_.face.controlAt(x, y);
-    if (control == ControlId::None) return;
-    pressControl(control, button, localX(control, x), localY(control, y));
+void Device::pressControl(ControlId control, MouseButton button, int x, int y) {
+    routePress(control, button, x + spec(control).left, y + spec(control).top);
 }
 
-void Device::mouseMove(int x, int y, bool leftHeld) {
-    const ControlId control = capture_ ? capture_->control : ctx_.face.controlAt(x, y);
-    if (control == ControlId::None) return;
-    moveOverControl(control, localX(control, x), localY(control, y), leftHeld);
+void Device::moveOverControl(ControlId control, int x, int y, bool leftHeld) {
+    routeMove(control, x + spec(control).left, y + spec(control).top, leftHeld);
 }
 
-void Device::mouseUp(int x, int y, MouseButton button) {
-    const ControlId control = capture_ ? capture_->control : ctx_.face.controlAt(x, y);
-    if (control == ControlId::None) return;
-    releaseControl(control, button, localX(control, x), localY(control, y));
-}
+void Device::releaseControl(ControlId control, MouseButton button, int, int) { routeRelease(control, button); }
+
+void Device::mouseDown(int x, int y, MouseButton button) { routePress(ctx_.face.controlAt(x, y), button, x, y); }
+
+void Device::mouseMove(int x, int y, bool leftHeld) { routeMove(ctx_.face.controlAt(x, y), x, y, leftHeld); }
+
+void Device::mouseUp(int x, int y, MouseButton button) { routeRelease(ctx_.face.controlAt(x, y), button); }
 
 void Device::keyDown(int key) {
     if (const auto item = menuItemForShortcut(key)) {

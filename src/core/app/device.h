@@ -41,7 +41,8 @@ public:
     void mouseDown(int x, int y, MouseButton button);
     void mouseMove(int x, int y, bool leftHeld);
     void mouseUp(int x, int y, MouseButton button);
-    // The same, addressed to a control, in the control's own coordinates.
+    // The same over a control, in the control's own coordinates; a captured
+    // mouse still goes to the pressed control.
     void pressControl(ControlId control, MouseButton button, int x, int y);
     void moveOverControl(ControlId control, int x, int y, bool leftHeld);
     void releaseControl(ControlId control, MouseButton button, int x, int y);
@@ -80,6 +81,9 @@ private:
     void sharePictures();
     void Im_BaseMouseDown(int x, int y);
     void Im_BaseMouseMove(int x, int y, bool leftHeld);
+    void routePress(ControlId over, MouseButton button, int x, int y);
+    void routeMove(ControlId over, int x, int y, bool leftHeld);
+    void routeRelease(ControlId over, MouseButton button);
     void dispatchPress(ControlId control, MouseButton button, int x, int y);
     void dispatchRelease(ControlId control, MouseButton button);
     void onTimer(TimerId timer);

@@ -1,0 +1,283 @@
+#include "desktop/store/file_settings_store.h"
+
+#include "store_test_support.h"
+
+#include <QLockFile>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <ctime>
+
+namespace zelvora::store::testing {
+namespace {
+
+using namespace std::string_literals;
+
+using SettingsStoreFile = StoreFolder;
+
+bool mentions(const std::string& line, const std::string& fragment) {
+    return line.find(fragment) != std::string::npos;
+}
+
+Settings parsedFile(const QString& path) {
+    const ParsedSettings parsed = parseSettings(readBytes(path), false);
+    EXPECT_TRUE(parsed.problems.empty()) << ::testing::PrintToString(parsed.problems);
+    return parsed.settings;
+}
+
+mode_t modeOf(const QString& path) {
+    struct stat status {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
+    return status.st_mode;
+}
+
+mode_t permissionBits(const QString& path) { return modeOf(path) & 07777; }
+
+TEST_F(SettingsStoreFile, FirstStartCreatesAPrivateFolderAndAnEmptyFile) {
+    auto store = makeStore();
+    store.open(kKeyPath);
+
+    EXPECT_EQ(store.filePath(), settingsFile());
+    EXPECT_EQ(permissionBits(config()), mode_t{0700});
+    EXPECT_EQ(permissionBits(config() + "/Quenmoth"), mode_t{0700});
+    EXPECT_TRUE(QFileInfo(settingsFile()).isFile());
+    EXPECT_EQ(readBytes(settingsFile()), "");
+    EXPECT_EQ(store.readText("HiscoreA"), std::nullopt);
+    EXPECT_EQ(store.readText("HiscoreB"), std::nullopt);
+    EXPECT_TRUE(warnings.empty()) << ::testing::PrintToString(warnings);
+}
+
+TEST_F(SettingsStoreFile, ExistingFoldersKeepTheirPermissions) {
+    ASSERT_TRUE(QDir().mkpath(config() + "/Quenmoth"));
+    ASSERT_EQ(::chmod(QFile::encodeName(config() + "/Quenmoth").constData(), 0755), 0);
+    auto store = makeStore();
+    store.open(kKeyPath);
+    EXPECT_EQ(permissionBits(config() + "/Quenmoth"), mode_t{0755});
+    EXPECT_TRUE(QFileInfo(settingsFile()).isFile());
+}
+
+TEST_F(SettingsStoreFile, RecordIsReadBackByTheNextRunWhateverTheCase) {
+    {
+        auto first = makeStore();
+        first.open(kKeyPath);
+        first.writeText("HiScoreA", "120");
+        EXPECT_EQ(first.readText("HiscoreA"), "120");
+    }
+    EXPECT_EQ(readBytes(settingsFile()), "HiScoreA=120\n");
+
+    auto next = makeStore();
+    next.open(kKeyPath);
+    EXPECT_EQ(next.readText("HiscoreA"), "120");
+    EXPECT_EQ(next.readText("HISCOREA"), "120");
+    EXPECT_EQ(next.readText("HiscoreB"), std::nullopt);
+    EXPECT_TRUE(warnings.empty()) << ::testing::PrintToString(warnings);
+}
+
+TEST_F(SettingsStoreFile, WriteReplacesTheValueWhateverItsCaseAndSpellsTheNameAsWritten) {
+    writeBytes(settingsFile(), "HiscoreA=100\nHiscoreB=7\n");
+    auto store = makeStore();
+    store.open(kKeyPath);
+    store.writeText("HiScoreA", "120");
+    store.writeText("HiScoreA", "130");
+    EXPECT_EQ(readBytes(settingsFile()), "HiScoreA=130\nHiscoreB=7\n");
+}
+
+TEST_F(SettingsStoreFile, DamagedFileIsReadAsFarAsPossibleAndLeftAloneUntilTheNextRecord) {
+    const struct {
+        const char* label;
+        std::string bytes;
+        std::optional<std::string> a;  // what "HiscoreA" reads
+        std::optional<std::string> b;  // what "HiscoreB" reads
+        const char* warning;           // a fragment of the one warning; nullptr: none
+        Settings afterRecord;          // the file once "HiScoreB" = 9000 is stored
+    } cases[] = {
+        {"binary garbage", "\x7f" "ELF\x02\x01\x01\0\0\n\xff\xd8\xff\nHiScoreA=120\n\0\0\0\n"s,
+         "120", std::nullopt, "3 lines cannot be read", {{"HiScoreA", "120"}, {"HiScoreB", "9000"}}},
+        {"huge", "HiScoreA=120\n" + std::string(1 << 20, 'z'), "120", std::nullopt, "larger than 64 KiB",
+         {{"HiScoreA", "120"}, {"HiScoreB", "9000"}}},
+        {"bad lines", "HiScoreA=120\nnonsense\n=3\nHiScoreB=40\n", "120", "40", "2 lines cannot be read",
+         {{"HiScoreA", "120"}, {"HiScoreB", "9000"}}},
+        {"one name in two cases", "HiscoreA=300\nHISCOREA=700\n", "700", std::nullopt,
+         "\"HiscoreA\" is on 2 lines", {{"HiscoreA", "700"}, {"HiScoreB", "9000"}}},
+        {"empty text and letters", "HiScoreA=\nHiScoreB=abc\n", "", "abc", nullptr,
+         {{"HiScoreA", ""}, {"HiScoreB", "9000"}}},
+        {"empty file", "", std::nullopt, std::nullopt, nullptr, {{"HiScoreB", "9000"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        warnings.clear();
+        writeBytes(settingsFile(), c.bytes);
+        auto store = makeStore();
+        store.open(kKeyPath);
+
+        EXPECT_EQ(store.readText("HiscoreA"), c.a);
+        EXPECT_EQ(store.readText("HiscoreB"), c.b);
+        EXPECT_EQ(readBytes(settingsFile()), c.bytes) << "the file changed before any record";
+        if (c.warning == nullptr) {
+            EXPECT_TRUE(warnings.empty()) << ::testing::PrintToString(warnings);
+        } else {
+            ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(warnings);
+            EXPECT_TRUE(mentions(warnings[0], settingsFile().toStdString())) << warnings[0];
+            EXPECT_TRUE(mentions(warnings[0], c.warning)) << warnings[0];
+        }
+
+        EXPECT_TRUE(store.storeText("HiScoreB", "9000"));
+        EXPECT_EQ(parsedFile(settingsFile()), c.afterRecord);
+        EXPECT_EQ(warnings.size(), c.warning == nullptr ? 0u : 1u) << ::testing::PrintToString(warnings);
+    }
+}
+
+TEST_F(SettingsStoreFile, UnwritableFolderKeepsRecordsInMemoryAndTheNextRecordTriesAgain) {
+    // A regular file where the folder should be stops writes even for root.
+    writeBytes(config() + "/Quenmoth", "in the way");
+    auto store = makeStore();
+    store.open(kKeyPath);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(mentions(warnings[0], "is not a folder")) << warnings[0];
+    EXPECT_EQ(store.readText("HiscoreA"), std::nullopt);
+
+    EXPECT_FALSE(store.storeText("HiScoreA", "120"));
+    EXPECT_EQ(store.readText("HiscoreA"), "120");
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_TRUE(mentions(warnings[1], settingsFile().toStdString())) << warnings[1];
+    EXPECT_TRUE(mentions(warnings[1], "kept in memory")) << warnings[1];
+
+    EXPECT_FALSE(store.storeText("HiScoreA", "130"));
+    EXPECT_EQ(store.readText("HiscoreA"), "130");
+    EXPECT_EQ(warnings.size(), 2u) << "the same failure is not reported again";
+
+    ASSERT_TRUE(QFile::remove(config() + "/Quenmoth"));
+    EXPECT_TRUE(store.storeText("HiScoreB", "50"));
+    EXPECT_EQ(parsedFile(settingsFile()), (Settings{{"HiScoreA", "130"}, {"HiScoreB", "50"}}));
+
+    // After a success the same failure is news again.
+    ASSERT_TRUE(QDir(config()).removeRecursively());
+    writeBytes(config() + "/Quenmoth", "in the way");
+    EXPECT_FALSE(store.storeText("HiScoreB", "60"));
+    EXPECT_EQ(warnings.size(), 3u);
+}
+
+TEST_F(SettingsStoreFile, SomethingOtherThanAFileInItsPlaceIsNeitherReadNorReplaced) {
+    const struct {
+        const char* label;
+        bool fifo;  // a named pipe, else a folder
+    } cases[] = {{"folder", false}, {"named pipe", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        warnings.clear();
+        ASSERT_TRUE(QDir(config()).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(config() + "/Quenmoth"));
+        const QByteArray native = QFile::encodeName(settingsFile());
+        ASSERT_EQ(c.fifo ? ::mkfifo(native.constData(), 0600) : ::mkdir(native.constData(), 0700), 0);
+
+        auto store = makeStore();
+        store.open(kKeyPath);  // a pipe with no writer must not hang
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_TRUE(mentions(warnings[0], "cannot be read")) << warnings[0];
+
+        EXPECT_FALSE(store.storeText("HiScoreA", "120"));
+        EXPECT_EQ(store.readText("HiscoreA"), "120");
+        EXPECT_EQ(warnings.size(), 2u);
+        const mode_t mode = modeOf(settingsFile());
+        EXPECT_TRUE(c.fifo ? S_ISFIFO(mode) : S_ISDIR(mode));
+    }
+}
+
+TEST_F(SettingsStoreFile, LockHeldByAnotherRunningCopyKeepsTheRecordForLater) {
+    auto store = makeStore();
+    store.open(kKeyPath);
+    QLockFile other(settingsFile() + ".lock");
+    ASSERT_TRUE(other.tryLock());
+
+    EXPECT_FALSE(store.storeText("HiScoreA", "120"));
+    EXPECT_EQ(store.readText("HiscoreA"), "120");
+    EXPECT_EQ(readBytes(settingsFile()), "");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(mentions(warnings[0], "locked")) << warnings[0];
+
+    other.unlock();
+    EXPECT_TRUE(store.storeText("HiScoreB", "5"));
+    EXPECT_EQ(parsedFile(settingsFile()), (Settings{{"HiScoreA", "120"}, {"HiScoreB", "5"}}));
+}
+
+TEST_F(SettingsStoreFile, EmptyLockFileIsBrokenOnlyWhenNobodyHoldsIt) {
+    // An empty lock file is what a copy killed right after creating its lock
+    // leaves behind; a live holder keeps an flock on it.
+    const struct {
+        const char* label;
+        bool heldByALiveCopy;
+        bool stored;
+    } cases[] = {{"abandoned", false, true}, {"held", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        warnings.clear();
+        ASSERT_TRUE(QDir(config()).removeRecursively());
+        auto store = makeStore();
+        store.open(kKeyPath);
+        const QByteArray lockPath = QFile::encodeName(settingsFile() + ".lock");
+        const int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        if (c.heldByALiveCopy) {
+            ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+        }
+        // Older than a holder's first instant, younger than the stale time.
+        const timeval aWhileAgo[2] = {{::time(nullptr) - 3, 0}, {::time(nullptr) - 3, 0}};
+        ASSERT_EQ(::utimes(lockPath.constData(), aWhileAgo), 0);
+
+        EXPECT_EQ(store.storeText("HiScoreA", "120"), c.stored);
+        EXPECT_EQ(readBytes(settingsFile()), c.stored ? "HiScoreA=120\n" : "");
+        EXPECT_EQ(warnings.size(), c.stored ? 0u : 1u) << ::testing::PrintToString(warnings);
+        ::close(fd);
+    }
+}
+
+TEST_F(SettingsStoreFile, RecordStoredByAnotherCopySinceOpenIsNeverLost) {
+    auto one = makeStore();
+    auto two = makeStore();
+    one.open(kKeyPath);
+    two.open(kKeyPath);
+
+    EXPECT_TRUE(one.storeText("HiScoreA", "500"));
+    EXPECT_TRUE(two.storeText("HiScoreA", "120"));  // the file holds a greater one
+    EXPECT_EQ(two.readText("HiscoreA"), "500");
+    EXPECT_TRUE(two.storeText("HiScoreB", "30"));
+    EXPECT_TRUE(one.storeText("HiScoreB", "20"));
+    EXPECT_EQ(parsedFile(settingsFile()), (Settings{{"HiScoreA", "500"}, {"HiScoreB", "30"}}));
+    EXPECT_TRUE(warnings.empty()) << ::testing::PrintToString(warnings);
+}
+
+TEST_F(SettingsStoreFile, TextThatCannotBeALineStaysInMemoryOnly) {
+    auto store = makeStore();
+    store.open(kKeyPath);
+    EXPECT_FALSE(store.storeText("Note", "two\nlines"));
+    EXPECT_EQ(store.readText("Note"), "two\nlines");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(mentions(warnings[0], "line break")) << warnings[0];
+
+    EXPECT_TRUE(store.storeText("HiScoreA", "120"));
+    EXPECT_EQ(parsedFile(settingsFile()), (Settings{{"HiScoreA", "120"}}));
+    EXPECT_EQ(store.readText("Note"), "two\nlines");
+}
+
+TEST_F(SettingsStoreFile, KeyPathThatNamesNoFileKeepsEverythingInMemory) {
+    auto store = makeStore();
+    store.open("Software\\..\\..");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(mentions(warnings[0], "names no usable file")) << warnings[0];
+    EXPECT_TRUE(store.filePath().isEmpty());
+
+    EXPECT_FALSE(store.storeText("HiScoreA", "120"));
+    EXPECT_EQ(store.readText("HiscoreA"), "120");
+    EXPECT_EQ(warnings.size(), 2u);
+    EXPECT_FALSE(QFileInfo::exists(config()));
+}
+
+}  // namespace
+}  // namespace zelvora::store::testing

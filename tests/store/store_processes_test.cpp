@@ -1,0 +1,184 @@
+// Several running copies of the program, and copies killed mid-write, on one
+// settings file; the writers are separate processes.
+#include "desktop/store/file_settings_store.h"
+
+#include "store_test_support.h"
+
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+namespace zelvora::store::testing {
+namespace {
+
+constexpr int kProcessWaitMs = 60000;
+
+class SettingsStoreProcesses : public StoreFolder {
+protected:
+    void start(QProcess& writer, const QStringList& arguments) {
+        writer.start(QStringLiteral(ZELVORA_STORE_WRITER), arguments);
+        ASSERT_TRUE(writer.waitForStarted(kProcessWaitMs)) << writer.errorString().toStdString();
+    }
+
+    // Each whole line the writer printed; a line cut by a kill is left out.
+    static std::vector<std::string> wholeLines(const QByteArray& output) {
+        std::vector<std::string> lines;
+        qsizetype begin = 0;
+        for (qsizetype end = output.indexOf('\n'); end >= 0; end = output.indexOf('\n', begin)) {
+            lines.push_back(output.mid(begin, end - begin).toStdString());
+            begin = end + 1;
+        }
+        return lines;
+    }
+
+    // Reads the file as a new start of the program would, insisting that it
+    // is whole: no damage, and nothing but the expected names.
+    std::map<std::string, std::int32_t> wholeFileValues() {
+        const ParsedSettings parsed = parseSettings(readBytes(settingsFile()), false);
+        EXPECT_TRUE(parsed.problems.empty()) << ::testing::PrintToString(parsed.problems);
+        std::map<std::string, std::int32_t> values;
+        for (const auto& setting : parsed.settings) {
+            const auto value = wholeNumber(setting.text);
+            EXPECT_TRUE(value.has_value()) << setting.name << "=" << setting.text;
+            std::string folded = setting.name;
+            std::transform(folded.begin(), folded.end(), folded.begin(),
+                           [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; });
+            values[folded] = value.value_or(-1);
+        }
+        return values;
+    }
+};
+
+TEST_F(SettingsStoreProcesses, TwoCopiesWritingAtOnceNeverLoseARecord) {
+    // Each copy leads on one name and trails on the other, and spells the
+    // names its own way.
+    QProcess first;
+    QProcess second;
+    start(first, {config(), "rounds", "300", "HiScoreA:10:10", "HiScoreB:5:2"});
+    start(second, {config(), "rounds", "300", "HISCOREA:7:2", "hiscoreb:20:10"});
+
+    // While both run, every look at the file finds it whole and no value
+    // ever falls: a lost update would show as a fall.
+    std::map<std::string, std::int32_t> seen;
+    int looks = 0;
+    while (first.state() != QProcess::NotRunning || second.state() != QProcess::NotRunning) {
+        first.waitForFinished(2);
+        second.waitForFinished(2);
+        if (!QFileInfo::exists(settingsFile())) continue;
+        ++looks;
+        for (const auto& [name, value] : wholeFileValues()) {
+            EXPECT_GE(value, seen[name]) << name << " fell";
+            seen[name] = value;
+        }
+    }
+    EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+    EXPECT_GT(looks, 0);
+
+    const auto final = wholeFileValues();
+    EXPECT_EQ(final, (std::map<std::string, std::int32_t>{{"hiscorea", 3000}, {"hiscoreb", 3010}}));
+}
+
+TEST_F(SettingsStoreProcesses, WriterKilledAtAnyMomentLeavesAWholeFileWithItsLastRecord) {
+    std::int32_t reported = 0;  // the highest value a writer said it stored
+    std::int32_t next = 1;
+    for (int round = 0; round < 25; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        QProcess writer;
+        start(writer, {config(), "rounds", "1000000", "HiScoreA:" + QString::number(next) + ":1"});
+        // Let it store at least once, then kill it at a random moment.
+        while (!writer.canReadLine() && writer.waitForReadyRead(kProcessWaitMs)) {
+        }
+        QThread::usleep(QRandomGenerator::global()->bounded(20000u));
+        writer.kill();
+        ASSERT_TRUE(writer.waitForFinished(kProcessWaitMs));
+
+        const std::string errors = writer.readAllStandardError().toStdString();
+        for (const auto& line : wholeLines(writer.readAllStandardOutput())) {
+            ASSERT_EQ(line.rfind("stored HiScoreA ", 0), 0u) << line << '\n' << errors;
+            reported = std::max(reported, std::stoi(line.substr(16)));
+        }
+        const auto values = wholeFileValues();
+        ASSERT_EQ(values.size(), 1u);
+        EXPECT_GE(values.at("hiscorea"), reported);
+        next = values.at("hiscorea") + 1;
+    }
+    EXPECT_GT(reported, 25);
+
+    // The next record goes through whatever lock the last writer left.
+    auto store = makeStore();
+    store.open(kKeyPath);
+    EXPECT_TRUE(store.storeText("HiScoreA", std::to_string(next)));
+    EXPECT_EQ(wholeFileValues(), (std::map<std::string, std::int32_t>{{"hiscorea", next}}));
+    EXPECT_TRUE(warnings.empty()) << ::testing::PrintToString(warnings);
+
+    // Besides the file, only new contents that a writer killed at the very
+    // end of replacing the file left under a temporary name can remain.
+    QStringList left = QDir(config() + "/Quenmoth").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    EXPECT_TRUE(left.removeOne(QStringLiteral("Zelvora.conf")));
+    for (const QString& name : left)
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^Zelvora\\.conf\\.[A-Za-z0-9]{6}$")).match(name).hasMatch())
+            << name.toStdString();
+}
+
+TEST_F(SettingsStoreProcesses, LockLeftByAKilledCopyIsBrokenAtOnce) {
+    auto store = makeStore();
+    store.open(kKeyPath);
+    QProcess holder;
+    start(holder, {config(), "hold-lock"});
+    ASSERT_TRUE(holder.waitForReadyRead(kProcessWaitMs));
+    ASSERT_EQ(holder.readLine().trimmed().toStdString(), "locked");
+    holder.kill();
+    ASSERT_TRUE(holder.waitForFinished(kProcessWaitMs));
+    ASSERT_TRUE(QFileInfo::exists(settingsFile() + ".lock"));
+
+    // The lock's age is far below the stale time: only the dead holder frees it.
+    EXPECT_TRUE(store.storeText("HiScoreA", "120"));
+    EXPECT_EQ(readBytes(settingsFile()), "HiScoreA=120\n");
+    EXPECT_TRUE(warnings.empty()) << ::testing::PrintToString(warnings);
+}
+
+TEST_F(SettingsStoreProcesses, FullDiskLeavesTheOldFileAndSaysSoOnceOnStandardError) {
+    const std::string old = "Note=" + std::string(2000, 'x') + "\nHiScoreA=100\n";
+    writeBytes(settingsFile(), old);
+    QProcess writer;
+    // Writes past 512 bytes fail as on a full disk: room for the lock file,
+    // none for the new settings file.
+    start(writer, {"--file-size-limit", "512", config(), "store", "HiScoreA", "120"});
+    ASSERT_TRUE(writer.waitForFinished(kProcessWaitMs));
+
+    EXPECT_EQ(writer.exitCode(), 1);
+    EXPECT_EQ(writer.readAllStandardOutput().toStdString(), "read 120\n");
+    const auto errors = wholeLines(writer.readAllStandardError());
+    ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+    EXPECT_NE(errors[0].find(settingsFile().toStdString()), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("cannot be stored"), std::string::npos) << errors[0];
+    EXPECT_EQ(errors[0].find("lock"), std::string::npos) << errors[0];
+    EXPECT_TRUE(readBytes(settingsFile()) == old) << "the old file changed";
+    EXPECT_EQ(QDir(config() + "/Quenmoth").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("Zelvora.conf")});
+}
+
+TEST_F(SettingsStoreProcesses, DamagedFileGivesOneWarningOnStandardError) {
+    writeBytes(settingsFile(), "HiScoreA=300\nnonsense\nhiscorea=700\n");
+    QProcess writer;
+    start(writer, {config(), "store", "HiScoreB", "50"});
+    ASSERT_TRUE(writer.waitForFinished(kProcessWaitMs));
+
+    EXPECT_EQ(writer.exitCode(), 0);
+    const auto errors = wholeLines(writer.readAllStandardError());
+    ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+    EXPECT_NE(errors[0].find(settingsFile().toStdString()), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("line 2 cannot be read"), std::string::npos) << errors[0];
+    EXPECT_EQ(wholeFileValues(), (std::map<std::string, std::int32_t>{{"hiscorea", 700}, {"hiscoreb", 50}}));
+}
+
+}  // namespace
+}  // namespace zelvora::store::testing
