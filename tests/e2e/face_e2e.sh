@@ -84,9 +84,10 @@ if [[ -n "$about" ]]; then
 fi
 
 # Esc on the face ends the program at once, in the middle of a game.
-xdotool windowactivate --sync "$face" 2>/dev/null || true
 xdotool mousemove $((fx + 30)) $((fy + 400)) click 1
-xdotool key --window "$face" Escape
+sleep 0.2
+# The window goes between the key's press and its release, so xdotool may complain.
+xdotool key --window "$face" Escape 2>/dev/null || true
 for _ in $(seq 50); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
 check "Esc ends the program" bash -c "! kill -0 $program_pid 2>/dev/null"
 

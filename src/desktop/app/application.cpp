@@ -22,7 +22,10 @@ Application::Application(const QString& assetsFolder) : pictures_(FacePictures::
     QObject::connect(menu_.get(), &PopupMenu::itemChosen,
                      [&](MenuItem item) { driver.deliver([&] { device.chooseMenuItem(item); }); });
 
-    driver.deliver([&] { device.start(); });
+}
+
+void Application::start() {
+    driver_->deliver([this] { device_->start(); });
 }
 
 }  // namespace zelvora::desktop

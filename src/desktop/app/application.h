@@ -24,8 +24,10 @@ namespace zelvora::desktop {
 class Application {
 public:
     // Loads the pictures from `assetsFolder` (throws PictureError naming a
-    // file that cannot be used) and creates the three windows.
+    // file that cannot be used) and makes the three windows.
     explicit Application(const QString& assetsFolder);
+    // Starts the device: the main window's creation handler, then the windows appear.
+    void start();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
@@ -35,6 +37,7 @@ public:
     SplashWindow& splashWindow() { return *splash_; }
     AboutWindow& aboutWindow() { return *about_; }
     PopupMenu& popupMenu() { return *menu_; }
+    QtDesktop& desktop() { return desktop_; }
 
 private:
     FacePictures pictures_;

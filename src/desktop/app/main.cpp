@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<zelvora::desktop::Application> program;
     try {
         program = std::make_unique<zelvora::desktop::Application>(assets);
+        program->start();
     } catch (const std::exception& error) {
         std::cerr << "zelvora: " << error.what() << std::endl;
         QMessageBox::critical(nullptr, zelvora::kApplicationTitle, QString::fromStdString(error.what()));

@@ -81,7 +81,10 @@ void QtDesktop::showPendingErrors() {
     while (!pendingErrors_.empty()) {
         const QString text = pendingErrors_.front();
         pendingErrors_.erase(pendingErrors_.begin());
-        QMessageBox::critical(nullptr, kApplicationTitle, text);
+        if (presentError_)
+            presentError_(text);
+        else
+            QMessageBox::critical(nullptr, kApplicationTitle, text);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 #include "app/ports.h"
@@ -35,6 +36,8 @@ public:
 
     // Shows the error boxes raised so far, one after the other, each modal.
     void showPendingErrors();
+    // How an error box is shown; a modal message box unless replaced.
+    void setErrorPresenter(std::function<void(const QString&)> present) { presentError_ = std::move(present); }
 
 private:
     QWidget& widget(Window window);
@@ -45,6 +48,7 @@ private:
     PopupMenu* menu_ = nullptr;
     std::vector<QString> pendingErrors_;
     bool errorsScheduled_ = false;
+    std::function<void(const QString&)> presentError_;
 };
 
 }  // namespace zelvora::desktop

@@ -1,0 +1,46 @@
+#include "desktop/shell/popup_menu.h"
+
+#include <QCursor>
+
+#include <string_view>
+
+namespace zelvora::desktop {
+
+namespace {
+
+QString toQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+}  // namespace
+
+PopupMenu::PopupMenu(QWidget* parent) : QMenu(parent) {
+    setObjectName(QStringLiteral("PM_Menu"));
+    for (const MenuItemSpec& entry : kMenuItems) {
+        if (entry.isSeparator()) {
+            addSeparator()->setObjectName(toQString(entry.name));
+            continue;
+        }
+        // The text after the tab is drawn in the shortcut column; no key
+        // sequence is registered, so a key press never reaches this menu
+        // while it is closed.
+        QString text = toQString(entry.caption);
+        if (!entry.shortcutText.empty()) text += QLatin1Char('\t') + toQString(entry.shortcutText);
+        QAction* action = addAction(text);
+        action->setObjectName(toQString(entry.name));
+        action->setEnabled(entry.enabled);
+        if (entry.isDefault) {
+            QFont bold = action->font();
+            bold.setBold(true);
+            action->setFont(bold);
+            setDefaultAction(action);
+        }
+        const MenuItem item = entry.id;
+        connect(action, &QAction::triggered, this, [this, item] { emit itemChosen(item); });
+        actions_[static_cast<int>(item)] = action;
+    }
+}
+
+QAction* PopupMenu::actionFor(MenuItem item) const { return actions_[static_cast<int>(item)]; }
+
+void PopupMenu::openAtPointer() { popup(QCursor::pos()); }
+
+}  // namespace zelvora::desktop

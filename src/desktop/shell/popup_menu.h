@@ -1,0 +1,30 @@
+// The pop-up menu of the face, built from the device's own table of items.
+// It shows the shortcut keys but never acts on them: the device owns them.
+#pragma once
+
+#include <QMenu>
+
+#include "core/shell/menu.h"
+
+namespace zelvora::desktop {
+
+class PopupMenu : public QMenu {
+    Q_OBJECT
+public:
+    explicit PopupMenu(QWidget* parent = nullptr);
+
+    // The action of an item; nullptr for a separator.
+    QAction* actionFor(MenuItem item) const;
+
+    // Opens at the pointer and returns at once; the choice arrives later
+    // through itemChosen.
+    void openAtPointer();
+
+signals:
+    void itemChosen(zelvora::MenuItem item);
+
+private:
+    QAction* actions_[kMenuItemCount] = {};
+};
+
+}  // namespace zelvora::desktop

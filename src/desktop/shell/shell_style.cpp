@@ -1,0 +1,65 @@
+#include "desktop/shell/shell_style.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLabel>
+#include <QPalette>
+#include <QWidget>
+
+#include <stdexcept>
+
+namespace zelvora::desktop {
+
+QFont shellFont(ShellFontStyle style) {
+    QFont font;
+    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("Arial"),
+                      QStringLiteral("Helvetica")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(style.pixelSize);
+    font.setBold(style.bold);
+    font.setUnderline(style.underline);
+    return font;
+}
+
+void paintBackground(QWidget& widget, const QColor& colour) {
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Window, colour);
+    widget.setPalette(palette);
+    widget.setAutoFillBackground(true);
+}
+
+QLabel* addLabel(QWidget& parent, const char* name, const QString& text, const QRect& box, ShellFontStyle style,
+                 const QColor& colour, Qt::Alignment alignment) {
+    auto* label = new QLabel(&parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    label->setFont(shellFont(style));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    label->setAlignment(alignment);
+    label->setGeometry(box);
+    return label;
+}
+
+QPixmap loadShellPicture(const QString& path) {
+    QImageReader reader(path);
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        const QString why = QFileInfo::exists(path) ? reader.errorString() : QStringLiteral("no such file");
+        throw std::runtime_error("Cannot load the picture \"" + path.toStdString() + "\": " + why.toStdString());
+    }
+    return QPixmap::fromImage(image);
+}
+
+QLabel* addPicture(QWidget& parent, const char* name, const QPixmap& picture, const QRect& box) {
+    auto* label = new QLabel(&parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setPixmap(picture);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setGeometry(box);
+    return label;
+}
+
+}  // namespace zelvora::desktop

@@ -1,0 +1,46 @@
+// The window the user meets first: title, version, the picture of the
+// handheld in its box, the two links and PLAY. It only shows and reports;
+// the device decides what a click does.
+#pragma once
+
+#include <QWidget>
+
+#include "core/app/device.h"
+
+class QLabel;
+class QPushButton;
+
+namespace zelvora::desktop {
+
+class LinkLabel;
+
+class SplashWindow : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kClientWidth = 257;
+    static constexpr int kClientHeight = 300;
+
+    // Shows "Im_Piccina.jpg" from the folder of the shell pictures; throws
+    // std::runtime_error naming the file when it cannot be loaded.
+    explicit SplashWindow(const QString& shellPicturesFolder, QWidget* parent = nullptr);
+
+    // Puts the window in the middle of the screen it is on.
+    void placeCentred();
+
+signals:
+    void playClicked();
+    void linkClicked(zelvora::Link link);
+
+protected:
+    // PLAY is the one way out: a close from the window manager is refused,
+    // while the close that ends the program goes through.
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    LinkLabel* addLink(const char* name, const char* target, const QRect& box, Link link);
+
+    bool quitting_ = false;
+};
+
+}  // namespace zelvora::desktop

@@ -1,0 +1,194 @@
+// The face as the program draws it, and the program's windows and keys on
+// Qt's offscreen platform.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/application.h"
+#include "face/face_window.h"
+#include "shell_test_support.h"
+
+namespace zelvora::desktop {
+namespace {
+
+QImage renderFace(const Face& face, const FacePictures& pictures) {
+    QImage image(kFaceWidth, kFaceHeight, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    FaceWindow::paintFace(painter, image.rect(), face, pictures);
+    return image;
+}
+
+QImage regionOf(const QImage& image, ControlId id) {
+    const Rect r = spec(id).rect();
+    return image.copy(r.left, r.top, r.width, r.height);
+}
+
+TEST(DrawingRule, TransparentPicturesLeaveOutTheirBackgroundColour) {
+    QImage twoColour(2, 1, QImage::Format_Mono);
+    twoColour.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    twoColour.setPixel(0, 0, 0);
+    twoColour.setPixel(1, 0, 1);
+    const QImage drawnTwo = leaveOutColour(twoColour, PictureKind::TwoColour);
+    EXPECT_EQ(qAlpha(drawnTwo.pixel(0, 0)), 255) << "black strokes stay";
+    EXPECT_EQ(qAlpha(drawnTwo.pixel(1, 0)), 0) << "white is left out";
+
+    // A full-colour picture leaves out its bottom-left pixel's colour, whatever it is.
+    QImage fullColour(2, 2, QImage::Format_RGB32);
+    fullColour.setPixel(0, 1, qRgb(48, 16, 16));
+    fullColour.setPixel(1, 1, qRgb(200, 200, 255));
+    fullColour.setPixel(0, 0, qRgb(48, 16, 16));
+    fullColour.setPixel(1, 0, qRgb(255, 255, 255));
+    const QImage drawnFull = leaveOutColour(fullColour, PictureKind::FullColour);
+    EXPECT_EQ(qAlpha(drawnFull.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(drawnFull.pixel(0, 1)), 0);
+    EXPECT_EQ(qAlpha(drawnFull.pixel(1, 0)), 255) << "white stays in a full-colour picture";
+    EXPECT_EQ(qAlpha(drawnFull.pixel(1, 1)), 255);
+}
+
+class ShippedFace : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { testing::ensureApplication(); }
+    FacePictures pictures = FacePictures::load(ZELVORA_SOURCE_ASSETS "/face");
+    Face face;
+};
+
+TEST_F(ShippedFace, LadderPieceShowsAsASolidBlackBar) {
+    face.Show(ControlId::Im_Heli1Bar1);
+    const QImage bar = regionOf(renderFace(face, pictures), ControlId::Im_Heli1Bar1);
+    for (int y = 0; y < bar.height(); ++y)
+        for (int x = 0; x < bar.width(); ++x) ASSERT_EQ(bar.pixel(x, y), qRgb(0, 0, 0)) << x << "," << y;
+}
+
+TEST_F(ShippedFace, BlackCornerPicturesStillShowTheirStrokes) {
+    const QImage empty = renderFace(face, pictures);
+    for (ControlId id : {ControlId::Im_Heli1MR1, ControlId::Im_Quake2A, ControlId::Im_TimePM, ControlId::Im_TimePP}) {
+        face.Show(id);
+        EXPECT_NE(regionOf(renderFace(face, pictures), id), regionOf(empty, id)) << spec(id).name;
+        face.Hide(id);
+    }
+}
+
+TEST_F(ShippedFace, DarkStrokeOfBuilding2CoversItsOutline) {
+    face.Show(ControlId::Im_Building2A);
+    const QImage outlineOnly = renderFace(face, pictures);
+    face.Show(ControlId::Im_Building2B);
+    const QImage both = renderFace(face, pictures);
+    const QImage stroke = regionOf(both, ControlId::Im_Building2B);
+    for (int y = 0; y < stroke.height(); ++y)
+        for (int x = 0; x < stroke.width(); ++x) ASSERT_EQ(stroke.pixel(x, y), qRgb(48, 16, 16));
+    face.Hide(ControlId::Im_Building2B);
+    EXPECT_EQ(renderFace(face, pictures), outlineOnly);
+}
+
+TEST_F(ShippedFace, ReadoutPositionsDrawTheDigitTheyWereGiven) {
+    const QImage blank = renderFace(face, pictures);
+    face.GivePicture(ControlId::Im_NumPos1, ControlId::Im_Num8);
+    const QImage eight = renderFace(face, pictures);
+    EXPECT_NE(regionOf(eight, ControlId::Im_NumPos1), regionOf(blank, ControlId::Im_NumPos1));
+    // Drawn transparent: the sky beneath shows between the strokes.
+    const QImage digit = regionOf(eight, ControlId::Im_NumPos1);
+    const QImage sky = regionOf(blank, ControlId::Im_NumPos1);
+    int unchanged = 0;
+    for (int y = 0; y < digit.height(); ++y)
+        for (int x = 0; x < digit.width(); ++x) unchanged += digit.pixel(x, y) == sky.pixel(x, y);
+    EXPECT_GT(unchanged, 0);
+}
+
+TEST(FacePicturesLoad, ABrokenPictureIsReportedWithItsFileName) {
+    testing::ensureApplication();
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("face")));
+    for (const QString& name : QDir(ZELVORA_SOURCE_ASSETS "/face").entryList(QDir::Files))
+        QFile::copy(ZELVORA_SOURCE_ASSETS "/face/" + name, dir.filePath("face/" + name));
+    QFile broken(dir.filePath("face/Im_Heli1.bmp"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    broken.write("not a picture");
+    broken.close();
+    try {
+        FacePictures::load(dir.filePath("face"));
+        FAIL() << "a broken picture was accepted";
+    } catch (const PictureError& error) {
+        EXPECT_NE(std::string(error.what()).find("Im_Heli1.bmp"), std::string::npos) << error.what();
+    }
+    QFile::remove(dir.filePath("face/Puls_Time.jpg"));
+    QFile::copy(ZELVORA_SOURCE_ASSETS "/face/Im_Heli1.bmp", dir.filePath("face/Im_Heli1.bmp"));
+    try {
+        FacePictures::load(dir.filePath("face"));
+        FAIL() << "a missing picture was accepted";
+    } catch (const PictureError& error) {
+        EXPECT_NE(std::string(error.what()).find("Puls_Time.jpg"), std::string::npos) << error.what();
+    }
+}
+
+// The whole program on the offscreen platform, with no sound server and a
+// configuration folder of its own.
+class Program : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing::ensureApplication();
+        ASSERT_TRUE(config.isValid());
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+        program = std::make_unique<Application>(ZELVORA_SOURCE_ASSETS);
+        program->desktop().setErrorPresenter([this](const QString& text) { errors << text; });
+        program->start();
+        QCoreApplication::processEvents();
+    }
+    void play() {
+        program->driver().deliver([this] { program->device().Puls_PlayClick(); });
+        QCoreApplication::processEvents();
+    }
+    QTemporaryDir config;
+    QStringList errors;
+    std::unique_ptr<Application> program;
+};
+
+TEST_F(Program, StartsWithTheSplashWindowAndTheFaceOffTheScreen) {
+    EXPECT_TRUE(program->splashWindow().isVisible());
+    EXPECT_FALSE(program->aboutWindow().isVisible());
+    EXPECT_EQ(program->faceWindow().pos(), QPoint(-600, -500));
+    EXPECT_EQ(program->faceWindow().size(), QSize(559, 440));
+    ASSERT_EQ(errors.size(), 1) << "no sound server: one error box";
+    EXPECT_TRUE(QFile::exists(config.filePath("Quenmoth/Zelvora.conf"))) << "the store is created at start";
+}
+
+TEST_F(Program, ShortcutKeysOnTheFaceGoToTheMenuFirst) {
+    play();
+    FaceWindow& face = program->faceWindow();
+    EXPECT_FALSE(program->splashWindow().isVisible());
+
+    // F3 belongs to a disabled item: swallowed, so the held GAME button does not latch the helicopter.
+    program->driver().deliver([this] { program->device().pressControl(ControlId::Puls_GameA, MouseButton::Left, 5, 5); });
+    QTest::keyPress(&face, Qt::Key_F3);
+    EXPECT_FALSE(program->device().state().MoveLatch);
+    QTest::keyPress(&face, Qt::Key_F5);
+    EXPECT_TRUE(program->device().state().MoveLatch) << "an ordinary key reaches the key handler";
+
+    QTest::keyClick(&face, Qt::Key_F1);
+    EXPECT_TRUE(program->aboutWindow().isVisible());
+    EXPECT_EQ(program->aboutWindow().pos(), QPoint(0, 0));
+
+    QTest::keyClick(&face, Qt::Key_Escape);
+    EXPECT_TRUE(program->device().quitRequested());
+}
+
+TEST_F(Program, ArrowKeysMoveTheHelicopterOncePerPress) {
+    play();
+    FaceWindow& face = program->faceWindow();
+    program->driver().deliver([this] { program->device().pressControl(ControlId::Puls_GameB, MouseButton::Left, 5, 5); });
+    program->driver().deliver([this] { program->device().releaseControl(ControlId::Puls_GameB, MouseButton::Left, 5, 5); });
+    QTest::keyPress(&face, Qt::Key_Left);
+    QTest::keyPress(&face, Qt::Key_Left, Qt::NoModifier, -1);  // the keyboard's repeat
+    EXPECT_EQ(program->device().state().HeliPos, 4);
+    EXPECT_FALSE(program->device().face().IsShown(ControlId::Puls_Left)) << "the arrow button looks pressed";
+    QTest::keyRelease(&face, Qt::Key_Left);
+    EXPECT_TRUE(program->device().face().IsShown(ControlId::Puls_Left));
+    QTest::keyClick(&face, Qt::Key_Left);
+    EXPECT_EQ(program->device().state().HeliPos, 3);
+}
+
+}  // namespace
+}  // namespace zelvora::desktop

@@ -1,0 +1,63 @@
+#include "shell_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWidget>
+
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+
+namespace zelvora::desktop::testing {
+
+namespace {
+
+int applicationArgc = 1;
+char applicationName[] = "zelvora_shell_tests";
+char* applicationArgv[] = {applicationName, nullptr};
+
+// The application made here goes when the tests are over, before the
+// program's static objects are torn down.
+class ApplicationEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override { owned.reset(); }
+    std::unique_ptr<QApplication> owned;
+};
+
+ApplicationEnvironment* const environment = static_cast<ApplicationEnvironment*>(
+    ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment));
+
+}  // namespace
+
+void ensureApplication() {
+    if (QApplication::instance() != nullptr) return;
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    environment->owned = std::make_unique<QApplication>(applicationArgc, applicationArgv);
+}
+
+namespace {
+
+void writePicture(const QString& path, int width, int height, const QColor& colour) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    if (!image.save(path, "JPG")) throw std::runtime_error("cannot write " + path.toStdString());
+}
+
+}  // namespace
+
+ShellPictures::ShellPictures() {
+    if (!dir_.isValid()) throw std::runtime_error("no temporary folder for the test pictures");
+    writePicture(file("Im_Piccina.jpg"), 232, 142, kPiccinaColour);
+    writePicture(file("Im_Foto.jpg"), 252, 84, kFotoColour);
+}
+
+QImage renderWindow(QWidget& window) { return window.grab().toImage(); }
+
+bool nearColour(const QColor& actual, const QColor& expected, int tolerance) {
+    return std::abs(actual.red() - expected.red()) <= tolerance &&
+           std::abs(actual.green() - expected.green()) <= tolerance &&
+           std::abs(actual.blue() - expected.blue()) <= tolerance;
+}
+
+}  // namespace zelvora::desktop::testing

@@ -1,0 +1,40 @@
+// What the shell window tests share: a Qt application on the offscreen
+// platform and a folder of stand-in pictures.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <QTemporaryDir>
+
+class QWidget;
+
+namespace zelvora::desktop::testing {
+
+// Creates the application on first use (offscreen unless QT_QPA_PLATFORM
+// names another platform); a test binary with its own main may have made one.
+void ensureApplication();
+
+// The colours of the pictures that ShellPictures writes.
+inline const QColor kPiccinaColour{40, 160, 60};
+inline const QColor kFotoColour{200, 30, 30};
+
+// A temporary folder holding Im_Piccina.jpg and Im_Foto.jpg at their sizes,
+// each filled with one colour.
+class ShellPictures {
+public:
+    ShellPictures();
+    QString folder() const { return dir_.path(); }
+    QString file(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
+
+private:
+    QTemporaryDir dir_;
+};
+
+// What the window shows, pixel for pixel.
+QImage renderWindow(QWidget& window);
+
+// JPEG is lossy: a colour is matched within a small tolerance.
+bool nearColour(const QColor& actual, const QColor& expected, int tolerance = 12);
+
+}  // namespace zelvora::desktop::testing
