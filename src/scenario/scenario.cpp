@@ -1,5 +1,7 @@
 #include "scenario.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -169,6 +171,8 @@ bool Run::setupCommand(const std::vector<std::string>& words, const std::string&
             in.get();
             std::string digits;
             in >> digits;
+            // Always three digits: ".5" would otherwise read as 5 ms.
+            if (digits.size() != 3) throw ScriptError("bad time: " + words[1] + " (milliseconds take three digits)");
             ms = static_cast<int>(parseNumber(digits, 0, 999, "milliseconds"));
         } else if (!in.eof()) {
             throw ScriptError("bad time: " + words[1]);
@@ -464,8 +468,9 @@ FileResult runScenarioText(const std::string& name, const std::string& text, con
 }
 
 FileResult runScenarioFile(const std::string& path, const CueLengths& lengths, std::ostream& out) {
+    std::error_code ignored;
     std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    if (!file || std::filesystem::is_directory(path, ignored)) {
         out << path << ": error: cannot read the file\n" << path << ": FAILED (error at line 0)\n";
         FileResult result;
         result.error = true;
