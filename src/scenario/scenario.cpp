@@ -361,8 +361,12 @@ void Run::expect(const std::vector<std::string>& words, const std::string& raw) 
         for (int p = 1; p <= 4; ++p) {
             const std::string& w = words[static_cast<size_t>(p) + 1];
             if (w != "_" && (w.size() != 1 || w[0] < '0' || w[0] > '9')) throw ScriptError("bad readout digit: " + w);
-            wanted += (p > 1 ? " " : "") + w;
-            got += (p > 1 ? " " : "") + readoutDigit(p);
+            if (p > 1) {
+                wanted += ' ';
+                got += ' ';
+            }
+            wanted += w;
+            got += readoutDigit(p);
         }
         check(wanted == got, "expected readout " + wanted + ", got " + got);
     } else if (what == "running" || what == "stopped") {
