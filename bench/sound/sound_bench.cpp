@@ -41,7 +41,9 @@ struct Summary {
 
 Summary summarise(std::vector<double> values) {
     std::sort(values.begin(), values.end());
-    const auto at = [&](double q) { return values[static_cast<std::size_t>(q * static_cast<double>(values.size() - 1))]; };
+    const auto at = [&](double q) {
+        return values[static_cast<std::size_t>(q * static_cast<double>(values.size() - 1))];
+    };
     return {at(0.5), at(0.9), values.back()};
 }
 
@@ -106,7 +108,7 @@ int main(int argc, char** argv) {
     if (std::getenv("ZELVORA_NULL_SINK") == nullptr) {
         std::printf("starting a private sound server through %s\n", ZELVORA_PULSE_WRAPPER);
         std::fflush(stdout);
-        execl(ZELVORA_PULSE_WRAPPER, ZELVORA_PULSE_WRAPPER, argv[0], static_cast<char*>(nullptr));
+        execlp("bash", "bash", ZELVORA_PULSE_WRAPPER, argv[0], static_cast<char*>(nullptr));
         std::perror("cannot start the wrapper");
         return 2;
     }

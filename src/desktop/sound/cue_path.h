@@ -1,0 +1,17 @@
+// Where a cue's file is on this machine. The device names its files the way
+// its home platform does: relative to the working directory, with
+// backslashes, on a file system that ignores letter case (".\SOUND\START.WAV").
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace zelvora::desktop {
+
+// Joins the device's path to baseDir. Each part of the path that is not
+// there with the exact spelling is matched without regard to case, so a
+// "sound/start.wav" on disk answers ".\SOUND\START.WAV". Parts that match
+// nothing are kept as written, so that a failed open names them.
+std::filesystem::path resolveCuePath(std::string_view devicePath, const std::filesystem::path& baseDir);
+
+}  // namespace zelvora::desktop

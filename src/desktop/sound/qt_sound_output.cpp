@@ -1,0 +1,214 @@
+#include "desktop/sound/qt_sound_output.h"
+
+#include <QAudioDevice>
+#include <QAudioFormat>
+#include <QAudioSink>
+#include <QMediaDevices>
+#include <QtDebug>
+
+#include <thread>
+
+#include "desktop/sound/cue_path.h"
+#include "desktop/sound/resampler.h"
+#include "desktop/sound/wav_file.h"
+
+namespace zelvora::desktop {
+namespace {
+
+// A short buffer keeps a cue within a few tens of milliseconds of the key
+// press or tick that asked for it, and lets Stop take hold as quickly. The
+// server trims it (to about 30 ms for this request), which still leaves room
+// for a top-up that comes 20 ms late on a busy machine.
+constexpr int kBufferMicroseconds = 40'000;
+// Top-ups come well inside the buffer's length so it never runs dry mid-cue.
+constexpr std::chrono::milliseconds kFeedInterval{10};
+// After the last sound was handed over the stream is left running this long,
+// so the server plays out what it holds before the stream is suspended;
+// suspending earlier would keep that tail and play it before the next cue.
+constexpr std::chrono::milliseconds kDrainTime{150};
+constexpr std::chrono::milliseconds kCloseSettleTime{200};
+constexpr int kFallbackRate = 48'000;
+
+std::size_t index(Cue cue) {
+    return static_cast<std::size_t>(cue);
+}
+
+// Mixing at the output's own rate spares the server a second conversion.
+int mixRateFor(const QAudioDevice& device) {
+    const int preferred = device.preferredFormat().sampleRate();
+    return (preferred >= 8'000 && preferred <= 192'000) ? preferred : kFallbackRate;
+}
+
+}  // namespace
+
+QtSoundOutput::QtSoundOutput(std::filesystem::path baseDir) : baseDir_(std::move(baseDir)) {
+    feedTimer_.setTimerType(Qt::PreciseTimer);
+    feedTimer_.setInterval(kFeedInterval);
+    QObject::connect(&feedTimer_, &QTimer::timeout, [this] { feed(); });
+}
+
+QtSoundOutput::~QtSoundOutput() {
+    feedTimer_.stop();
+    if (!sink_) {
+        return;
+    }
+    sink_->stop();
+    sink_.reset();
+    // Closing the stream makes the server send the sound backend a few last
+    // notices. Were the process to end while the backend still handles them,
+    // its teardown at exit could abort inside the sound library; this short
+    // pause, once at the end of the program, lets them pass first.
+    std::this_thread::sleep_for(kCloseSettleTime);
+}
+
+std::optional<std::string> QtSoundOutput::connectOutput() {
+    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    if (device.isNull()) {
+        return "No sound device: no audio output was found (is a sound server running?).";
+    }
+    QAudioFormat format;
+    format.setSampleRate(mixRateFor(device));
+    format.setChannelCount(1);
+    format.setSampleFormat(QAudioFormat::Int16);
+    const std::string name = device.description().toStdString();
+    if (!device.isFormatSupported(format)) {
+        return "No sound device: the audio output \"" + name + "\" does not take 16-bit sound.";
+    }
+
+    // Push mode: the sink takes exactly what is written, so a fresh cue can
+    // fill the whole buffer at once and start at the server's next turn. (In
+    // pull mode the sink asks for whole 20 ms periods only, and with a buffer
+    // this short it can stall below the server's start threshold for good.)
+    sink_ = std::make_unique<QAudioSink>(device, format);
+    sink_->setBufferSize(format.bytesForDuration(kBufferMicroseconds));
+    sinkInput_ = sink_->start();
+    if (sinkInput_ == nullptr || sink_->state() == QAudio::StoppedState) {
+        sink_.reset();
+        sinkInput_ = nullptr;
+        return "No sound device: the audio output \"" + name + "\" refused to play.";
+    }
+    // The sink's state is looked at before each use rather than followed
+    // through its signal, which may come from the sound server's thread: a
+    // lost output is noticed at the next play or top-up, which is soon enough
+    // for an output that nothing is playing on.
+    sink_->suspend();
+    mixRate_ = format.sampleRate();
+    return std::nullopt;
+}
+
+bool QtSoundOutput::checkOutput() {
+    if (outputLost_ || !sink_) {
+        return false;
+    }
+    if (sink_->state() == QAudio::StoppedState || sink_->error() == QAudio::FatalError) {
+        loseOutput();
+        return false;
+    }
+    return true;
+}
+
+void QtSoundOutput::loseOutput() {
+    outputLost_ = true;
+    // The stopped sink has already deleted its input device.
+    sinkInput_ = nullptr;
+    feedTimer_.stop();
+    mixer_.stopAll();
+    qWarning("The sound output was lost (error %d); the program goes on without sound.",
+             static_cast<int>(sink_->error()));
+}
+
+bool QtSoundOutput::outputSuspended() const {
+    return sink_ && sink_->state() == QAudio::SuspendedState;
+}
+
+std::optional<std::string> QtSoundOutput::open(Cue cue, const std::string& path) {
+    if (!outputTried_) {
+        outputTried_ = true;
+        outputError_ = connectOutput();
+    }
+    if (outputError_) {
+        return "Cannot play the sound file " + path + ": " + *outputError_;
+    }
+    const std::filesystem::path base = baseDir_.empty() ? std::filesystem::current_path() : baseDir_;
+    WavLoadResult loaded = loadWavFile(resolveCuePath(path, base));
+    if (!loaded.sound) {
+        return loaded.error;
+    }
+    mixer_.load(cue, resample(loaded.sound->samples, loaded.sound->sampleRate, mixRate_));
+    open_[index(cue)] = true;
+    return std::nullopt;
+}
+
+void QtSoundOutput::play(Cue cue) {
+    if (!open_[index(cue)] || !checkOutput()) {
+        return;
+    }
+    mixer_.play(cue);
+    requestFeed();
+}
+
+void QtSoundOutput::stop(Cue cue) {
+    mixer_.stop(cue);
+}
+
+void QtSoundOutput::rewind(Cue cue) {
+    mixer_.rewind(cue);
+}
+
+bool QtSoundOutput::isOpen(Cue cue) const {
+    return open_[index(cue)];
+}
+
+bool QtSoundOutput::isSounding(Cue cue) const {
+    return mixer_.isSounding(cue);
+}
+
+// Waking a suspended stream is a round trip to the server, so play() leaves
+// it, and the first fill, to the event loop's next turn.
+void QtSoundOutput::requestFeed() {
+    if (feedRequested_ || feedTimer_.isActive()) {
+        return;
+    }
+    feedRequested_ = true;
+    QMetaObject::invokeMethod(
+        &feedTimer_,
+        [this] {
+            feedRequested_ = false;
+            feed();
+        },
+        Qt::QueuedConnection);
+}
+
+void QtSoundOutput::feed() {
+    if (!checkOutput()) {
+        return;
+    }
+    const auto now = Clock::now();
+    if (mixer_.anySounding()) {
+        if (sink_->state() == QAudio::SuspendedState) {
+            sink_->resume();
+        }
+        const auto frames = static_cast<std::size_t>(sink_->bytesFree()) / sizeof(std::int16_t);
+        if (frames > 0 && checkOutput()) {
+            block_.resize(frames);
+            mixer_.render(block_);
+            sinkInput_->write(reinterpret_cast<const char*>(block_.data()),
+                              static_cast<qint64>(frames * sizeof(std::int16_t)));
+        }
+        lastSound_ = now;
+    }
+    if (mixer_.anySounding() || now - lastSound_ < kDrainTime) {
+        if (!feedTimer_.isActive()) {
+            feedTimer_.start();
+        }
+        return;
+    }
+    // Nothing to play and the server has played out the rest: a suspended
+    // stream costs neither this process nor the server any work.
+    feedTimer_.stop();
+    if (checkOutput() && sink_->state() != QAudio::SuspendedState) {
+        sink_->suspend();
+    }
+}
+
+}  // namespace zelvora::desktop

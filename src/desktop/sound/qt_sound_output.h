@@ -1,0 +1,81 @@
+// The desktop program's sound: the four cue players of the device, mixed into
+// one stream on the default audio output of the sound server.
+//
+// Lives on the UI thread, inside a running Qt event loop, and must be
+// destroyed before the application object. Play, stop and rewind never talk
+// to the sound server: they change the players, and the mix reaches the
+// output from the event loop, on the same thread. The players' positions are
+// those of the mix, which runs up to one output buffer (about 30 ms) ahead of
+// what is heard; Stop and Rewind are heard within that time.
+#pragma once
+
+#include <QAudio>
+#include <QTimer>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/app/ports.h"
+#include "desktop/sound/cue_mixer.h"
+
+class QAudioSink;
+class QIODevice;
+
+namespace zelvora::desktop {
+
+class QtSoundOutput final : public SoundOutput {
+public:
+    // Cue paths are resolved against baseDir, or against the working
+    // directory at the time of opening when baseDir is empty.
+    explicit QtSoundOutput(std::filesystem::path baseDir = {});
+    ~QtSoundOutput() override;
+    QtSoundOutput(const QtSoundOutput&) = delete;
+    QtSoundOutput& operator=(const QtSoundOutput&) = delete;
+
+    std::optional<std::string> open(Cue cue, const std::string& path) override;
+    void play(Cue cue) override;
+    void stop(Cue cue) override;
+    void rewind(Cue cue) override;
+
+    bool isOpen(Cue cue) const;
+    bool isSounding(Cue cue) const;
+    // The rate, in samples per second, at which the cues are mixed; 0 before a device is found.
+    int mixRate() const { return mixRate_; }
+    // The audio output went away while the program ran: from then on all is
+    // silent. Noticed at the first play or top-up after the loss.
+    bool outputLost() const { return outputLost_; }
+    // Whether the output stream is suspended, which it is whenever nothing has sounded for a while.
+    bool outputSuspended() const;
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    std::optional<std::string> connectOutput();
+    void requestFeed();
+    void feed();
+    bool checkOutput();
+    void loseOutput();
+
+    std::filesystem::path baseDir_;
+    CueMixer mixer_;
+    std::array<bool, kCueCount> open_{};
+    bool outputTried_ = false;
+    std::optional<std::string> outputError_;
+    bool outputLost_ = false;
+    int mixRate_ = 0;
+
+    std::unique_ptr<QAudioSink> sink_;
+    QIODevice* sinkInput_ = nullptr;  // owned by the sink while it runs
+    QTimer feedTimer_;
+    bool feedRequested_ = false;
+    Clock::time_point lastSound_{};
+    std::vector<std::int16_t> block_;
+};
+
+}  // namespace zelvora::desktop

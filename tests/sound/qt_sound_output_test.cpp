@@ -1,0 +1,352 @@
+// The desktop sound output against a real sound server. The suites run in
+// separate processes, each set up by CTest:
+//  - NoSoundDevice: with PULSE_SERVER naming a server that does not exist;
+//  - RealAudio: under run_with_private_pulse.sh, recording the null output;
+//  - OutputLoss: likewise, and it kills the server half-way.
+#include "desktop/sound/qt_sound_output.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "monitor_recorder.h"
+#include "signal_analysis.h"
+#include "sound_files.h"
+
+namespace zelvora::desktop {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using soundtest::MonitorRecorder;
+using soundtest::pumpEvents;
+using soundtest::TempDir;
+using soundtest::toneAmplitude;
+using soundtest::ToneSegment;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+constexpr const char* kStartPath = ".\\SOUND\\START.WAV";
+constexpr const char* kDangerPath = ".\\SOUND\\DANGER.WAV";
+constexpr const char* kMissPath = ".\\SOUND\\MISS.WAV";
+constexpr const char* kBarPath = ".\\SOUND\\BAR.WAV";
+
+constexpr double kAmplitude = 10000;
+constexpr double kHeard = kAmplitude / 2;  // a tone at least this strong sounds
+constexpr double kQuiet = 100;             // a recording this faint is silence
+
+double peakToneLevel(const std::vector<std::int16_t>& heard, double frequency, int rate) {
+    const auto slice = static_cast<std::size_t>(rate / 20);
+    double peak = 0;
+    for (std::size_t from = 0; from + slice <= heard.size(); from += slice / 2) {
+        peak = std::max(peak, toneAmplitude(std::span(heard).subspan(from, slice), frequency, rate));
+    }
+    return peak;
+}
+
+struct CueFiles {
+    std::vector<ToneSegment> start{{500, 2.0}};
+    std::vector<ToneSegment> danger{{1300, 2.0}};
+    std::vector<ToneSegment> miss{{2100, 2.0}};
+    std::vector<ToneSegment> bar{{2900, 2.0}};
+};
+
+// Files at several rates, so each one passes through the conversion to the mix rate.
+void writeCueFiles(const fs::path& dir, const CueFiles& cues) {
+    fs::create_directories(dir / "SOUND");
+    soundtest::writeToneWav(dir / "SOUND" / "START.WAV", 22050, cues.start, kAmplitude);
+    soundtest::writeToneWav(dir / "SOUND" / "DANGER.WAV", 11025, cues.danger, kAmplitude);
+    soundtest::writeToneWav(dir / "SOUND" / "MISS.WAV", 44100, cues.miss, kAmplitude);
+    soundtest::writeToneWav(dir / "SOUND" / "BAR.WAV", 48000, cues.bar, kAmplitude);
+}
+
+void openAll(QtSoundOutput& output) {
+    const std::pair<Cue, const char*> cues[] = {
+        {Cue::Start, kStartPath}, {Cue::Danger, kDangerPath}, {Cue::Miss, kMissPath}, {Cue::Bar, kBarPath}};
+    for (const auto& [cue, path] : cues) {
+        const auto error = output.open(cue, path);
+        ASSERT_FALSE(error.has_value()) << *error;
+    }
+}
+
+TEST(NoSoundDevice, TheFirstOpenSaysSoAndEveryCueStaysSilent) {
+    if (std::getenv("ZELVORA_EXPECT_NO_SOUND_SERVER") == nullptr) {
+        GTEST_SKIP() << "needs PULSE_SERVER naming a missing server and ZELVORA_EXPECT_NO_SOUND_SERVER (set by CTest)";
+    }
+    TempDir dir;
+    writeCueFiles(dir.path(), {});
+    QtSoundOutput output(dir.path());
+
+    const auto error = output.open(Cue::Start, kStartPath);
+
+    ASSERT_TRUE(error.has_value());
+    // The box names the file and the reason.
+    EXPECT_THAT(*error, HasSubstr("START.WAV"));
+    EXPECT_THAT(*error, HasSubstr("No sound device: "));
+    EXPECT_FALSE(output.isOpen(Cue::Start));
+    // The device never calls the other operations on a player that failed to
+    // open; should anything else do so, they do nothing.
+    output.play(Cue::Start);
+    output.stop(Cue::Start);
+    output.rewind(Cue::Start);
+    pumpEvents(50ms);
+    EXPECT_FALSE(output.isSounding(Cue::Start));
+}
+
+class RealAudio : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::getenv("ZELVORA_NULL_SINK") == nullptr) {
+            GTEST_SKIP() << "needs the private sound server of run_with_private_pulse.sh (set up by CTest)";
+        }
+    }
+
+    // Opens the four cues and starts recording the server's output before
+    // anything plays (a recording also keeps the null output running at a
+    // short latency, as a sound card would).
+    void openCues(const CueFiles& cues = {}) {
+        writeCueFiles(dir_.path(), cues);
+        output_ = std::make_unique<QtSoundOutput>(dir_.path());
+        ASSERT_NO_FATAL_FAILURE(openAll(*output_));
+        recorder_ = std::make_unique<MonitorRecorder>(output_->mixRate());
+        const auto error = recorder_->start();
+        ASSERT_FALSE(error.has_value()) << *error;
+    }
+
+    // What the server plays once an operation has had time to take hold.
+    std::vector<std::int16_t> listen(std::chrono::milliseconds settle = 120ms,
+                                     std::chrono::milliseconds window = 250ms) {
+        pumpEvents(settle);
+        return recorder_->recordFor(window);
+    }
+
+    // The tone's strength in the strongest 50 ms stretch of what was heard:
+    // a gap in the sound (a top-up that came late on a busy machine) lowers
+    // a measure over the whole window, but not this one.
+    double level(const std::vector<std::int16_t>& heard, double frequency) const {
+        return peakToneLevel(heard, frequency, recorder_->rate());
+    }
+
+    QtSoundOutput& output() { return *output_; }
+
+    TempDir dir_;
+    std::unique_ptr<QtSoundOutput> output_;
+    std::unique_ptr<MonitorRecorder> recorder_;
+};
+
+TEST_F(RealAudio, NothingSoundsUntilACueIsPlayed) {
+    ASSERT_NO_FATAL_FAILURE(openCues());
+    EXPECT_LT(soundtest::rmsLevel(listen()), kQuiet);
+}
+
+struct SilencingCase {
+    const char* name;
+    void (QtSoundOutput::*operation)(Cue);
+};
+
+class RealAudioSilencing : public RealAudio, public ::testing::WithParamInterface<SilencingCase> {};
+
+TEST_P(RealAudioSilencing, APlayedCueSoundsAndTheOperationSilencesIt) {
+    ASSERT_NO_FATAL_FAILURE(openCues());
+
+    output().play(Cue::Start);
+    const auto playing = listen();
+    (output().*GetParam().operation)(Cue::Start);
+    const auto afterwards = listen(100ms);
+
+    EXPECT_GT(level(playing, 500), kHeard);
+    EXPECT_LT(soundtest::rmsLevel(afterwards), kQuiet);
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, RealAudioSilencing,
+                         ::testing::Values(SilencingCase{"Stop", &QtSoundOutput::stop},
+                                           SilencingCase{"Rewind", &QtSoundOutput::rewind}),
+                         [](const ::testing::TestParamInfo<SilencingCase>& param) {
+                             return std::string(param.param.name);
+                         });
+
+// Start: half a second low, then a high tone; which one sounds tells where it plays from.
+CueFiles twoPartStart() {
+    CueFiles cues;
+    cues.start = {{500, 0.5}, {1500, 1.5}};
+    return cues;
+}
+
+TEST_F(RealAudio, PlayAfterStopGoesOnWhereItStoppedAndAfterRewindFromTheStart) {
+    ASSERT_NO_FATAL_FAILURE(openCues(twoPartStart()));
+
+    output().play(Cue::Start);
+    pumpEvents(700ms);
+    output().stop(Cue::Start);
+    const auto stopped = listen(100ms);
+    output().play(Cue::Start);
+    const auto resumed = listen();
+    output().stop(Cue::Start);
+    output().rewind(Cue::Start);
+    output().play(Cue::Start);
+    const auto restarted = listen();
+
+    EXPECT_LT(soundtest::rmsLevel(stopped), kQuiet);
+    EXPECT_GT(level(resumed, 1500), kHeard);
+    EXPECT_LT(level(resumed, 500), kQuiet);
+    EXPECT_GT(level(restarted, 500), kHeard);
+    EXPECT_LT(level(restarted, 1500), kQuiet);
+}
+
+TEST_F(RealAudio, PlayWhileTheCueSoundsNeitherRestartsItNorAddsASecondVoice) {
+    CueFiles cues;
+    cues.start = {{500, 0.5}, {1500, 0.5}};
+    ASSERT_NO_FATAL_FAILURE(openCues(cues));
+
+    output().play(Cue::Start);
+    pumpEvents(650ms);
+    output().play(Cue::Start);
+    const auto goingOn = listen(50ms, 200ms);
+    pumpEvents(200ms);
+    const auto afterTheEnd = listen(50ms, 200ms);
+
+    EXPECT_GT(level(goingOn, 1500), kHeard);
+    EXPECT_LT(level(goingOn, 1500), 1.5 * kAmplitude);  // one voice, not two
+    EXPECT_LT(level(goingOn, 500), kQuiet);
+    EXPECT_LT(soundtest::rmsLevel(afterTheEnd), kQuiet);
+}
+
+TEST_F(RealAudio, ACueThatPlayedToItsEndPlaysAgainFromItsStart) {
+    CueFiles cues;
+    cues.miss = {{2100, 0.25}};
+    ASSERT_NO_FATAL_FAILURE(openCues(cues));
+
+    output().play(Cue::Miss);
+    pumpEvents(500ms);
+    const auto ended = listen(0ms);
+    const bool soundingAtTheEnd = output().isSounding(Cue::Miss);
+    output().play(Cue::Miss);
+    const auto again = listen(80ms, 120ms);
+
+    EXPECT_FALSE(soundingAtTheEnd);
+    EXPECT_LT(soundtest::rmsLevel(ended), kQuiet);
+    EXPECT_GT(level(again, 2100), kHeard);
+}
+
+TEST_F(RealAudio, TwoCuesSoundTogetherEachFromItsOwnPosition) {
+    CueFiles cues = twoPartStart();
+    ASSERT_NO_FATAL_FAILURE(openCues(cues));
+
+    output().play(Cue::Start);
+    pumpEvents(700ms);
+    output().play(Cue::Danger);
+    const auto both = listen();
+    output().stop(Cue::Start);
+    const auto dangerOnly = listen();
+
+    EXPECT_GT(level(both, 1500), kHeard);
+    EXPECT_GT(level(both, 1300), kHeard);
+    EXPECT_LT(level(both, 500), kQuiet);
+    EXPECT_GT(level(dangerOnly, 1300), kHeard);
+    EXPECT_LT(level(dangerOnly, 1500), kQuiet);
+}
+
+TEST_F(RealAudio, AllFourCuesMix) {
+    ASSERT_NO_FATAL_FAILURE(openCues());
+
+    for (Cue cue : {Cue::Start, Cue::Danger, Cue::Miss, Cue::Bar}) {
+        output().play(cue);
+    }
+    const auto heard = listen();
+
+    for (double frequency : {500.0, 1300.0, 2100.0, 2900.0}) {
+        EXPECT_GT(level(heard, frequency), kHeard) << frequency << " Hz";
+    }
+}
+
+TEST_F(RealAudio, TheOutputIsSuspendedWhileNothingSounds) {
+    ASSERT_NO_FATAL_FAILURE(openCues());
+    EXPECT_TRUE(output().outputSuspended());
+
+    output().play(Cue::Bar);
+    pumpEvents(100ms);
+    EXPECT_FALSE(output().outputSuspended());
+
+    output().stop(Cue::Bar);
+    pumpEvents(400ms);
+    EXPECT_TRUE(output().outputSuspended());
+}
+
+// Changes the working directory for the life of the object.
+class WorkingDirectory {
+public:
+    explicit WorkingDirectory(const fs::path& dir) : previous_(fs::current_path()) { fs::current_path(dir); }
+    ~WorkingDirectory() { fs::current_path(previous_); }
+    WorkingDirectory(const WorkingDirectory&) = delete;
+    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+private:
+    fs::path previous_;
+};
+
+TEST_F(RealAudio, DevicePathsAreFoundFromTheWorkingDirectoryWhateverTheirCase) {
+    fs::create_directories(dir_.path() / "sound");
+    soundtest::writeToneWav(dir_.path() / "sound" / "start.wav", 22050, {{500, 2.0}}, kAmplitude);
+    WorkingDirectory inDir(dir_.path());
+    QtSoundOutput output;
+
+    const auto startError = output.open(Cue::Start, kStartPath);
+    const auto dangerError = output.open(Cue::Danger, kDangerPath);
+    MonitorRecorder recorder(output.mixRate());
+    ASSERT_FALSE(recorder.start().has_value());
+    output.play(Cue::Start);
+    pumpEvents(120ms);
+    const auto heard = recorder.recordFor(250ms);
+
+    EXPECT_FALSE(startError.has_value()) << *startError;
+    ASSERT_TRUE(dangerError.has_value());
+    const std::string missing = '"' + (dir_.path() / "sound" / "DANGER.WAV").string() + '"';
+    EXPECT_THAT(*dangerError, HasSubstr(missing));
+    EXPECT_THAT(*dangerError, HasSubstr("the file does not exist"));
+    EXPECT_GT(peakToneLevel(heard, 500, recorder.rate()), kHeard);
+}
+
+TEST(OutputLoss, AServerThatGoesAwaySilencesTheSoundAndNothingElse) {
+    const char* serverPid = std::getenv("ZELVORA_PULSE_SERVER_PID");
+    if (serverPid == nullptr) {
+        GTEST_SKIP() << "needs the private sound server of run_with_private_pulse.sh (set up by CTest)";
+    }
+    TempDir dir;
+    CueFiles cues;
+    cues.bar = {{2900, 10.0}};
+    writeCueFiles(dir.path(), cues);
+    QtSoundOutput output(dir.path());
+    ASSERT_NO_FATAL_FAILURE(openAll(output));
+    output.play(Cue::Bar);
+    pumpEvents(200ms);
+    ASSERT_TRUE(output.isSounding(Cue::Bar));
+
+    ASSERT_EQ(kill(static_cast<pid_t>(std::atoi(serverPid)), SIGKILL), 0);
+    // The game goes on calling the cues meanwhile; none of them may block.
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!output.outputLost() && std::chrono::steady_clock::now() < deadline) {
+        output.stop(Cue::Danger);
+        output.rewind(Cue::Danger);
+        output.play(Cue::Danger);
+        pumpEvents(20ms);
+    }
+
+    EXPECT_TRUE(output.outputLost());
+    EXPECT_FALSE(output.isSounding(Cue::Bar));
+    output.play(Cue::Start);
+    pumpEvents(50ms);
+    EXPECT_FALSE(output.isSounding(Cue::Start));
+    EXPECT_TRUE(output.isOpen(Cue::Start));
+}
+
+}  // namespace
+}  // namespace zelvora::desktop
