@@ -19,33 +19,15 @@
 #include <string>
 
 #include "app/device.h"
-#include "simulated_platform.h"
-#include "sound/simulated_sound.h"
+#include "pilot.h"
+#include "simulated_device.h"
 
 namespace {
 
 using namespace zelvora;
 
-constexpr int kLeft = 37;
-constexpr int kRight = 39;
 constexpr std::int64_t kHour = 3600LL * 1000;
 
-struct Rig {
-    SimulatedSound sound{[this] { return now(); }};
-    scenario::VirtualLocalClock clock{[this] { return now(); }};
-    scenario::SimulatedDesktop desktop;
-    scenario::ScriptedRandom random;
-    scenario::MemoryStore store;
-    std::unique_ptr<Device> device;
-
-    Rig() {
-        device = std::make_unique<Device>(Ports{sound, store, clock, random, desktop});
-        device->start();
-        device->Puls_PlayClick();
-        device->advanceTo(2001);
-    }
-    std::int64_t now() const { return device ? device->now() : 0; }
-};
 
 // What the face shows of one control: nothing when hidden.
 struct Look {
@@ -100,34 +82,6 @@ private:
     std::map<std::string, Repaint> kinds_;
 };
 
-// One decision of the pilot: a move towards the most urgent waiting man, or
-// to the landing spot with a full ladder; otherwise the next tick (or the
-// ticks due at that instant). `afterHandler` hears of every handler run.
-template <typename AfterHandler>
-void pilotStep(Device& d, AfterHandler&& afterHandler) {
-    const GameState& s = d.state();
-    const Timers& t = d.timers();
-    const bool busy = t.enabled(TimerId::TimerPreSalvataggio) || t.enabled(TimerId::TimerSalvataggio) ||
-                      t.enabled(TimerId::TimerPrePunteggio) || !s.HeliEnabled;
-    int target = 0;
-    int worst = -1;
-    for (int b = 1; b <= 4; ++b)
-        if (d.face().IsShown(d.segments().ManAt[b]) && s.DangerCount[b] > worst) {
-            worst = s.DangerCount[b];
-            target = b;
-        }
-    if (s.MenCarried == s.Mode) target = 5;
-    if (busy || target == 0 || target == s.HeliPos) {
-        d.advanceTo(*d.nextTimerDue());
-        afterHandler("timer tick");
-        return;
-    }
-    const int key = target < s.HeliPos ? kLeft : kRight;
-    d.keyDown(key);
-    afterHandler("arrow key down");
-    d.keyUp(key);
-    afterHandler("arrow key up");
-}
 
 double cpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
@@ -143,7 +97,7 @@ void playHour(Device& d, AfterHandler&& afterHandler, long& games, long& steps) 
             afterHandler("GAME B release");
             ++games;
         }
-        pilotStep(d, afterHandler);
+        scenario::pilotStep(d, afterHandler);
         ++steps;
     }
 }
@@ -157,7 +111,8 @@ void hourOfGameB() {
     const auto wallStart = std::chrono::steady_clock::now();
     double cpu = 0;
     do {
-        Rig rig;
+        scenario::SimulatedDevice rig;
+        rig.startToClock();
         Device& d = *rig.device;
         playHour(d, [](const std::string&) {}, games, steps);
         finalScore = d.state().Score;
@@ -177,7 +132,8 @@ void hourOfGameB() {
 }
 
 std::map<std::string, Repaint> repaintOfHour() {
-    Rig rig;
+    scenario::SimulatedDevice rig;
+    rig.startToClock();
     Device& d = *rig.device;
     RepaintMeter meter(d);
     long games = 0, steps = 0;
@@ -223,7 +179,8 @@ void aclBatch(Device& d, AfterHandler&& afterHandler) {
 // Batches until half a second of CPU time has gone by; then one batch with
 // the repaint meter on.
 void aclCycles() {
-    Rig rig;
+    scenario::SimulatedDevice rig;
+    rig.startToClock();
     Device& d = *rig.device;
     long batches = 0;
     const std::int64_t start = d.now();

@@ -14,8 +14,7 @@
 #include <vector>
 
 #include "app/device.h"
-#include "simulated_platform.h"
-#include "sound/simulated_sound.h"
+#include "simulated_device.h"
 
 namespace zelvora::scenario {
 
@@ -76,10 +75,8 @@ std::string normalisedPath(std::string text) {
 
 class Run {
 public:
-    Run(std::string name, const CueLengths& lengths, std::ostream& out)
-        : name_(std::move(name)), out_(out), sound_([this] { return device_ ? device_->now() : 0; }),
-          clock_([this] { return device_ ? device_->now() : 0; }) {
-        for (int i = 0; i < kCueCount; ++i) sound_.setLength(static_cast<Cue>(i), lengths[static_cast<size_t>(i)]);
+    Run(std::string name, const CueLengths& lengths, std::ostream& out) : name_(std::move(name)), out_(out) {
+        for (int i = 0; i < kCueCount; ++i) sim_.sound.setLength(static_cast<Cue>(i), lengths[static_cast<size_t>(i)]);
     }
 
     FileResult execute(const std::string& text);
@@ -107,12 +104,8 @@ private:
     int lineNumber_ = 0;
     FileResult result_;
 
-    SimulatedSound sound_;
-    VirtualLocalClock clock_;
-    SimulatedDesktop desktop_;
-    ScriptedRandom random_;
-    MemoryStore store_;
-    std::unique_ptr<Device> device_;
+    SimulatedDevice sim_;
+    bool started_ = false;
     std::vector<std::string> cueLog_;
     std::size_t openedSeen_ = 0;
 };
@@ -155,7 +148,7 @@ void Run::line(const std::vector<std::string>& words, const std::string& raw) {
 bool Run::setupCommand(const std::vector<std::string>& words, const std::string& raw) {
     static const std::vector<std::string> setup{"time", "screen", "stored", "nosound", "cuelength", "start"};
     if (std::find(setup.begin(), setup.end(), words[0]) == setup.end()) return false;
-    if (device_) throw ScriptError("set-up command after start-up: " + words[0]);
+    if (started_) throw ScriptError("set-up command after start-up: " + words[0]);
     const std::string& command = words[0];
     if (command == "start") {
         if (words.size() != 1) throw ScriptError("start takes no arguments");
@@ -178,31 +171,31 @@ bool Run::setupCommand(const std::vector<std::string>& words, const std::string&
             throw ScriptError("bad time: " + words[1]);
         }
         if (h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59) throw ScriptError("time out of range: " + words[1]);
-        clock_.setStart(((h * 60LL + m) * 60 + s) * 1000 + ms);
+        sim_.clock.setStart(((h * 60LL + m) * 60 + s) * 1000 + ms);
     } else if (command == "screen") {
         if (words.size() != 3) throw ScriptError("usage: screen W H");
-        desktop_.width = static_cast<int>(parseNumber(words[1], 1, 100000, "screen width"));
-        desktop_.height = static_cast<int>(parseNumber(words[2], 1, 100000, "screen height"));
+        sim_.desktop.width = static_cast<int>(parseNumber(words[1], 1, 100000, "screen width"));
+        sim_.desktop.height = static_cast<int>(parseNumber(words[2], 1, 100000, "screen height"));
     } else if (command == "stored") {
         if (words.size() < 2) throw ScriptError("usage: stored NAME [TEXT]");
-        store_.writeText(words[1], restOfLine(raw, 2));
+        sim_.store.writeText(words[1], restOfLine(raw, 2));
     } else if (command == "nosound") {
         if (words.size() != 1) throw ScriptError("nosound takes no arguments");
-        sound_.setMissingFolder(true);
+        sim_.sound.setMissingFolder(true);
     } else if (command == "cuelength") {
         if (words.size() != 3) throw ScriptError("usage: cuelength CUE MS");
-        sound_.setLength(cue(words[1]), parseNumber(words[2], 0, 3600000, "cue length"));
+        sim_.sound.setLength(cue(words[1]), parseNumber(words[2], 0, 3600000, "cue length"));
     }
     return true;
 }
 
 void Run::ensureStarted() {
-    if (device_) return;
-    device_ = std::make_unique<Device>(Ports{sound_, store_, clock_, random_, desktop_});
-    device_->cues().setListener([this](CueOp op, Cue c) {
+    if (started_) return;
+    started_ = true;
+    sim_.device->cues().setListener([this](CueOp op, Cue c) {
         cueLog_.push_back(std::string(cueOpName(op)) + ":" + std::string(cueName(c)));
     });
-    device_->start();
+    sim_.device->start();
 }
 
 ControlId Run::mouseControl(const std::string& name) const {
@@ -241,7 +234,7 @@ TimerId Run::timer(const std::string& name) const {
 
 void Run::event(const std::vector<std::string>& words) {
     const std::string& command = words[0];
-    Device& device = *device_;
+    Device& device = *sim_.device;
     if (command == "wait") {
         if (words.size() != 2) throw ScriptError("usage: wait MS");
         device.advanceTo(device.now() + parseNumber(words[1], 0, 1LL << 40, "wait"));
@@ -284,7 +277,7 @@ void Run::event(const std::vector<std::string>& words) {
     } else if (command == "draws") {
         if (words.size() < 2) throw ScriptError("usage: draws B...");
         for (std::size_t i = 1; i < words.size(); ++i)
-            random_.force(static_cast<int>(parseNumber(words[i], 1, 4, "window")));
+            sim_.random.force(static_cast<int>(parseNumber(words[i], 1, 4, "window")));
     } else {
         throw ScriptError("unknown command: " + command);
     }
@@ -298,23 +291,23 @@ void Run::check(bool ok, const std::string& failure) {
 }
 
 bool Run::shown(const std::string& name) const {
-    if (name == "Form1") return device_->windowShown(Window::Form1);
-    if (name == "SplashForm") return device_->windowShown(Window::SplashForm);
-    if (name == "AboutForm") return device_->windowShown(Window::AboutForm);
+    if (name == "Form1") return sim_.device->windowShown(Window::Form1);
+    if (name == "SplashForm") return sim_.device->windowShown(Window::SplashForm);
+    if (name == "AboutForm") return sim_.device->windowShown(Window::AboutForm);
     const auto id = controlByName(name);
     if (!id) throw ScriptError("unknown control or window: " + name);
-    return device_->face().IsShown(*id);
+    return sim_.device->face().IsShown(*id);
 }
 
 std::string Run::readoutDigit(int position) const {
-    const ControlId picture = device_->face().pictureOf(device_->segments().DigitPos[position]);
+    const ControlId picture = sim_.device->face().pictureOf(sim_.device->segments().DigitPos[position]);
     for (int d = 0; d <= 9; ++d)
-        if (picture == device_->segments().Digits[d]) return std::to_string(d);
+        if (picture == sim_.device->segments().Digits[d]) return std::to_string(d);
     return "_";
 }
 
 std::optional<std::string> Run::variable(const std::string& name) const {
-    const GameState& s = device_->state();
+    const GameState& s = sim_.device->state();
     auto flag = [](bool b) { return std::string(b ? "true" : "false"); };
     const std::map<std::string, std::function<std::string()>> vars{
         {"Mode", [&] { return std::to_string(s.Mode); }},
@@ -372,13 +365,13 @@ void Run::expect(const std::vector<std::string>& words, const std::string& raw) 
     } else if (what == "running" || what == "stopped") {
         if (words.size() < 3) throw ScriptError("expect " + what + " needs a timer");
         for (std::size_t i = 2; i < words.size(); ++i) {
-            const bool running = device_->timers().enabled(timer(words[i]));
+            const bool running = sim_.device->timers().enabled(timer(words[i]));
             check(running == (what == "running"),
                   "expected " + words[i] + " " + what + ", got " + (running ? "running" : "stopped"));
         }
     } else if (what == "interval") {
         if (words.size() != 4) throw ScriptError("usage: expect interval TIMER MS");
-        const int got = device_->timers().interval(timer(words[2]));
+        const int got = sim_.device->timers().interval(timer(words[2]));
         const auto wanted = parseNumber(words[3], 0, 1LL << 31, "interval");
         check(got == wanted, "expected interval of " + words[2] + " " + words[3] + ", got " + std::to_string(got));
     } else if (what == "cues") {
@@ -394,13 +387,13 @@ void Run::expect(const std::vector<std::string>& words, const std::string& raw) 
     } else if (what == "sounding" || what == "silent") {
         if (words.size() < 3) throw ScriptError("expect " + what + " needs a cue");
         for (std::size_t i = 2; i < words.size(); ++i) {
-            const bool sounding = sound_.isSounding(cue(words[i]));
+            const bool sounding = sim_.sound.isSounding(cue(words[i]));
             check(sounding == (what == "sounding"),
                   "expected " + words[i] + " " + what + ", got " + (sounding ? "sounding" : "silent"));
         }
     } else if (what == "store") {
         if (words.size() < 4) throw ScriptError("usage: expect store NAME TEXT|none");
-        const auto got = store_.readText(words[2]);
+        const auto got = sim_.store.readText(words[2]);
         std::string wanted = restOfLine(raw, 3);
         const bool wantNone = wanted == "none";
         if (wanted == "\"\"") wanted.clear();
@@ -413,17 +406,18 @@ void Run::expect(const std::vector<std::string>& words, const std::string& raw) 
         if (words.size() != 4) throw ScriptError("usage: expect window LEFT TOP");
         const auto left = parseNumber(words[2], -100000, 100000, "left");
         const auto top = parseNumber(words[3], -100000, 100000, "top");
-        check(device_->windowLeft() == left && device_->windowTop() == top,
-              "expected window " + words[2] + " " + words[3] + ", got " + std::to_string(device_->windowLeft()) + " " +
-                  std::to_string(device_->windowTop()));
+        check(sim_.device->windowLeft() == left && sim_.device->windowTop() == top,
+              "expected window " + words[2] + " " + words[3] + ", got " + std::to_string(sim_.device->windowLeft()) + " " +
+                  std::to_string(sim_.device->windowTop()));
     } else if (what == "errors") {
         if (words.size() != 3) throw ScriptError("usage: expect errors N");
         const auto wanted = parseNumber(words[2], 0, 1000000, "errors");
-        check(desktop_.errors == wanted, "expected errors " + words[2] + ", got " + std::to_string(desktop_.errors));
+        const auto errors = static_cast<std::int64_t>(sim_.desktop.errors.size());
+        check(errors == wanted, "expected errors " + words[2] + ", got " + std::to_string(errors));
     } else if (what == "opened") {
         std::vector<std::string> wanted(words.begin() + 2, words.end());
-        std::vector<std::string> got(desktop_.opened.begin() + static_cast<long>(openedSeen_), desktop_.opened.end());
-        openedSeen_ = desktop_.opened.size();
+        std::vector<std::string> got(sim_.desktop.opened.begin() + static_cast<long>(openedSeen_), sim_.desktop.opened.end());
+        openedSeen_ = sim_.desktop.opened.size();
         bool same = wanted.size() == got.size();
         for (std::size_t i = 0; same && i < wanted.size(); ++i)
             same = normalisedPath(wanted[i]) == normalisedPath(got[i]);
@@ -431,7 +425,7 @@ void Run::expect(const std::vector<std::string>& words, const std::string& raw) 
     } else if (what == "quit") {
         if (words.size() != 3 || (words[2] != "true" && words[2] != "false"))
             throw ScriptError("usage: expect quit true|false");
-        const bool quit = device_->quitRequested();
+        const bool quit = sim_.device->quitRequested();
         check(quit == (words[2] == "true"), std::string("expected quit ") + words[2] + ", got " + (quit ? "true" : "false"));
     } else {
         if (words.size() != 3) throw ScriptError("unknown check: expect " + what);
@@ -442,7 +436,7 @@ void Run::expect(const std::vector<std::string>& words, const std::string& raw) 
 }
 
 void Run::dump() {
-    out_ << "--- " << name_ << ":" << lineNumber_ << " at " << device_->now() << " ms\n";
+    out_ << "--- " << name_ << ":" << lineNumber_ << " at " << sim_.device->now() << " ms\n";
     for (const char* name : {"Mode", "InGame", "HeliEnabled", "MoveLatch", "ButtonHeld", "Chances", "HeliPos", "Score",
                              "ScoreAtMiss", "HiscoreA", "HiscoreB", "RescueStep", "TickCount", "SpawnPeriod",
                              "MenCarried", "MenWaiting", "DangerCount[1]", "DangerCount[2]", "DangerCount[3]",
@@ -450,17 +444,17 @@ void Run::dump() {
         out_ << "  " << name << " " << *variable(name) << "\n";
     out_ << "  shown:";
     for (const auto& control : kControls)
-        if (device_->face().IsShown(control.id)) out_ << " " << control.name;
+        if (sim_.device->face().IsShown(control.id)) out_ << " " << control.name;
     out_ << "\n  readout: " << readoutDigit(1) << " " << readoutDigit(2) << " " << readoutDigit(3) << " "
          << readoutDigit(4) << "\n  running:";
     for (int t = 0; t < kTimerCount; ++t)
-        if (device_->timers().enabled(static_cast<TimerId>(t))) out_ << " " << timerName(static_cast<TimerId>(t));
+        if (sim_.device->timers().enabled(static_cast<TimerId>(t))) out_ << " " << timerName(static_cast<TimerId>(t));
     out_ << "\n  sounding:";
     for (int c = 0; c < kCueCount; ++c)
-        if (sound_.isSounding(static_cast<Cue>(c))) out_ << " " << cueName(static_cast<Cue>(c));
+        if (sim_.sound.isSounding(static_cast<Cue>(c))) out_ << " " << cueName(static_cast<Cue>(c));
     out_ << "\n  store:";
-    for (const auto& [name, text] : store_.values()) out_ << " " << name << "='" << text << "'";
-    out_ << "\n  window: " << device_->windowLeft() << " " << device_->windowTop() << "\n";
+    for (const auto& [name, text] : sim_.store.values()) out_ << " " << name << "='" << text << "'";
+    out_ << "\n  window: " << sim_.device->windowLeft() << " " << sim_.device->windowTop() << "\n";
 }
 
 }  // namespace

@@ -19,9 +19,9 @@ class SimulatedDesktop final : public Desktop {
 public:
     int width = 1920;
     int height = 1080;
-    int errors = 0;
-    std::vector<std::string> errorTexts;
+    std::vector<std::string> errors;  // the texts of the error boxes, in order
     std::vector<std::string> opened;
+    int popups = 0;
     bool quitAsked = false;
 
     int screenWidth() override { return width; }
@@ -29,12 +29,9 @@ public:
     void placeMainWindow(int, int) override {}
     void setWindowShown(Window, bool) override {}
     void bringToFront(Window) override {}
-    void popupMenu() override {}
+    void popupMenu() override { ++popups; }
     void shellOpen(const std::string& target) override { opened.push_back(target); }
-    void errorBox(const std::string& text) override {
-        ++errors;
-        errorTexts.push_back(text);
-    }
+    void errorBox(const std::string& text) override { errors.push_back(text); }
     void quit() override { quitAsked = true; }
 };
 

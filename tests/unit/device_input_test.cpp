@@ -2,7 +2,7 @@
 // coordinates: hit testing, press capture, the drag and the pop-up menu.
 #include <gtest/gtest.h>
 
-#include "device_rig.h"
+#include "simulated_device.h"
 
 namespace zelvora {
 namespace {
@@ -18,7 +18,7 @@ protected:
     Device& device() { return *rig.device; }
     const GameState& state() { return rig.device->state(); }
 
-    testing::DeviceRig rig;
+    scenario::SimulatedDevice rig;
 };
 
 TEST_F(DeviceInputTest, APressOnTheScreenReachesTheCoverInItsOwnCoordinates) {
@@ -123,7 +123,7 @@ TEST_F(DeviceInputTest, HiddenButtonsAndTheirHolesReachTheFaceBelow) {
 }
 
 TEST(DeviceStartTest, AFailingOpenShowsOneErrorBoxAndTheDeviceGoesOn) {
-    testing::DeviceRig silent;
+    scenario::SimulatedDevice silent;
     silent.sound.setMissingFolder(true);
     silent.device->start();
     ASSERT_EQ(silent.desktop.errors.size(), 1u);

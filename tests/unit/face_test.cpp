@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "device_rig.h"
+#include "simulated_device.h"
 #include "face/face.h"
 
 namespace zelvora {
@@ -69,7 +69,7 @@ TEST(FaceChangesTest, AChangeUndoneInALaterHandlerIsReportedAgain) {
 // Through the device: one clock tick reports the readout positions whose
 // digit changed and the colon, and nothing else.
 TEST(FaceChangesTest, AClockTickReportsTheChangedDigitsAndTheColon) {
-    testing::DeviceRig rig;
+    scenario::SimulatedDevice rig;
     rig.clock.setStart((9 * 60 + 59) * 60 * 1000LL + 57 * 1000);  // 09:59:57
     rig.startAndPlay();
     rig.advance(2000);  // the test ends; the readout still shows 8 8 8 8
@@ -156,7 +156,7 @@ TEST(FaceTest, AsLoadedAndPictureSharing) {
     EXPECT_EQ(face.pictureOf(Im_Num5), Im_Num5);
     EXPECT_EQ(face.pictureOf(Im_Heli2), None);  // a copy, not received yet
 
-    testing::DeviceRig rig;
+    scenario::SimulatedDevice rig;
     rig.device->start();
     const Face& started = rig.device->face();
     struct Share {

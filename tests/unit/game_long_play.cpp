@@ -8,29 +8,13 @@
 #include <string>
 
 #include "app/device.h"
-#include "simulated_platform.h"
-#include "sound/simulated_sound.h"
+#include "pilot.h"
+#include "simulated_device.h"
 
 namespace zelvora {
 namespace {
 
-constexpr int kLeft = 37;
-constexpr int kRight = 39;
 
-struct Rig {
-    SimulatedSound sound{[this] { return now(); }};
-    scenario::VirtualLocalClock clock{[this] { return now(); }};
-    scenario::SimulatedDesktop desktop;
-    scenario::ScriptedRandom random;
-    scenario::MemoryStore store;
-    std::unique_ptr<Device> device;
-
-    Rig() {
-        device = std::make_unique<Device>(Ports{sound, store, clock, random, desktop});
-        device->start();
-    }
-    std::int64_t now() const { return device ? device->now() : 0; }
-};
 
 // The spawn period that play meets, by ranges of the score: the first chance
 // up to 590, then a cycle of 400 points counted from 600 (or, in the second
@@ -67,35 +51,11 @@ std::string fourDigits(int n) {
     return std::string(4 - text.size(), '0') + text;
 }
 
-// Flies to the most urgent waiting man, lands only with a full ladder, never
-// drops a rescue or a landing, and otherwise lets time run to the next tick.
-void pilotStep(Device& d) {
-    const GameState& s = d.state();
-    const Timers& t = d.timers();
-    const bool busy = t.enabled(TimerId::TimerPreSalvataggio) || t.enabled(TimerId::TimerSalvataggio) ||
-                      t.enabled(TimerId::TimerPrePunteggio) || !s.HeliEnabled;
-    int target = 0;
-    int worst = -1;
-    for (int b = 1; b <= 4; ++b)
-        if (d.face().IsShown(d.segments().ManAt[b]) && s.DangerCount[b] > worst) {
-            worst = s.DangerCount[b];
-            target = b;
-        }
-    if (s.MenCarried == s.Mode) target = 5;
-    if (busy || target == 0 || target == s.HeliPos) {
-        d.advanceTo(*d.nextTimerDue());
-        return;
-    }
-    const int key = target < s.HeliPos ? kLeft : kRight;
-    d.keyDown(key);
-    d.keyUp(key);
-}
 
 TEST(GameLongPlay, ScoresUpToTheTopOfTheReadoutWithPaceAndRecordAtEveryLanding) {
-    Rig rig;
+    scenario::SimulatedDevice rig;
+    rig.startToClock();
     Device& d = *rig.device;
-    d.Puls_PlayClick();
-    d.advanceTo(2001);
     d.pressControl(ControlId::Puls_GameB, MouseButton::Left, 0, 0);
     d.releaseControl(ControlId::Puls_GameB, MouseButton::Left, 0, 0);
 
@@ -107,10 +67,10 @@ TEST(GameLongPlay, ScoresUpToTheTopOfTheReadoutWithPaceAndRecordAtEveryLanding) 
                                   << d.now() << " ms";
         const int before = d.state().Score;
         const int carriedBefore = d.state().MenCarried;
-        pilotStep(d);
+        scenario::pilotStep(d);
         const GameState& s = d.state();
         ASSERT_TRUE(s.InGame) << "the pilot lost the game at " << before;
-        ASSERT_EQ(rig.desktop.errors, 0);
+        ASSERT_EQ(rig.desktop.errors.size(), 0u);
         const bool landed = carriedBefore > 0 && s.MenCarried == 0 && d.face().IsShown(ControlId::Im_ManSafe2);
         if (!landed) {
             ASSERT_EQ(s.Score, before);

@@ -13,8 +13,7 @@
 #include <string>
 
 #include "app/device.h"
-#include "simulated_platform.h"
-#include "sound/simulated_sound.h"
+#include "simulated_device.h"
 
 namespace zelvora {
 namespace {
@@ -22,21 +21,6 @@ namespace {
 constexpr int kLeft = 37;
 constexpr int kRight = 39;
 
-// The device on a simulated desktop, sound, clock and store.
-struct Rig {
-    SimulatedSound sound{[this] { return now(); }};
-    scenario::VirtualLocalClock clock{[this] { return now(); }};
-    scenario::SimulatedDesktop desktop;
-    scenario::ScriptedRandom random;
-    scenario::MemoryStore store;
-    std::unique_ptr<Device> device;
-
-    Rig() {
-        device = std::make_unique<Device>(Ports{sound, store, clock, random, desktop});
-        device->start();
-    }
-    std::int64_t now() const { return device ? device->now() : 0; }
-};
 
 // What the walk has reached, so that a walk that never plays fails loudly.
 struct Reached {
@@ -50,10 +34,7 @@ struct Reached {
 
 class RandomPlay {
 public:
-    explicit RandomPlay(std::uint32_t seed) : rng_(seed) {
-        rig_.device->Puls_PlayClick();
-        advance(2001);
-    }
+    explicit RandomPlay(std::uint32_t seed) : rng_(seed) { rig_.startToClock(); }
 
     // One random input or wait; returns a description for failure messages.
     // Stretches of steady flying alternate with stretches of anything at all,
@@ -70,7 +51,7 @@ public:
     }
 
     Device& device() { return *rig_.device; }
-    const Rig& rig() const { return rig_; }
+    const scenario::SimulatedDevice& rig() const { return rig_; }
     Reached& reached() { return reached_; }
 
 private:
@@ -177,7 +158,7 @@ private:
         return "move over the face";
     }
 
-    Rig rig_;
+    scenario::SimulatedDevice rig_;
     std::mt19937 rng_;
     std::optional<int> keyHeld_;
     std::optional<std::pair<ControlId, MouseButton>> pressed_;
@@ -198,7 +179,7 @@ std::string brokenRules(const Device& d, const scenario::SimulatedDesktop& deskt
     auto on = [&](TimerId id) { return t.enabled(id); };
     auto fail = [&](const std::string& rule) { out << rule << "; "; };
 
-    if (desktop.errors != 0) fail("an error box was shown: " + desktop.errorTexts.front());
+    if (!desktop.errors.empty()) fail("an error box was shown: " + desktop.errors.front());
     if (s.HeliPos < 0 || s.HeliPos > 6) fail("HeliPos out of 0..6");
     if (s.Mode < 0 || s.Mode > 3) fail("Mode out of 0..3");
     if (s.Chances < 0 || s.Chances > 2) fail("Chances out of 0..2");

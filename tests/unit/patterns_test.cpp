@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/context.h"
-#include "device_rig.h"
+#include "simulated_device.h"
 #include "face/patterns.h"
 
 namespace zelvora {
@@ -38,7 +38,7 @@ protected:
     scenario::VirtualLocalClock clock;
     scenario::ScriptedRandom random;
     scenario::MemoryStore store;
-    testing::RecordingDesktop desktop;
+    scenario::SimulatedDesktop desktop;
     DeviceContext ctx;
     ScreenPatterns patterns{ctx};
 };
