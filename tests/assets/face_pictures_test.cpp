@@ -20,16 +20,16 @@ constexpr QRgb kBlack = 0xFF000000;
 constexpr QRgb kWhite = 0xFFFFFFFF;
 constexpr QRgb kRedBrown = 0xFF301010;
 
-QString nameOf(const zelvora::ControlSpec& spec) {
-    return QString::fromLatin1(spec.name.data(), static_cast<qsizetype>(spec.name.size()));
+QString nameOf(const zelvora::ControlSpec& control) {
+    return QString::fromLatin1(control.name.data(), static_cast<qsizetype>(control.name.size()));
 }
 
-QString pathOf(const zelvora::ControlSpec& spec) {
-    return QStringLiteral("face/") + nameOf(spec) + (spec.picture == PictureKind::Jpeg ? QStringLiteral(".jpg") : QStringLiteral(".bmp"));
+QString pathOf(const zelvora::ControlSpec& control) {
+    return QStringLiteral("face/") + nameOf(control) + (control.picture == PictureKind::Jpeg ? QStringLiteral(".jpg") : QStringLiteral(".bmp"));
 }
 
 QImage picture(ControlId id) {
-    return QImage::fromData(readAsset(pathOf(zelvora::spec(id)))).convertToFormat(QImage::Format_RGB32);
+    return QImage::fromData(readAsset(pathOf(zelvora::controlSpec(id)))).convertToFormat(QImage::Format_RGB32);
 }
 
 QImage decodedFace() { return picture(ControlId::Im_Base); }
@@ -37,37 +37,37 @@ QImage decodedFace() { return picture(ControlId::Im_Base); }
 QRgb bottomLeft(const QImage& image) { return image.pixel(0, image.height() - 1); }
 
 TEST(FacePictures, EveryControlWithAPictureOfItsOwnHasAFileOfItsSizeAndColourDepth) {
-    for (const auto& spec : zelvora::kControls) {
-        if (!spec.ownsPicture()) continue;
-        SCOPED_TRACE(std::string(spec.name));
-        const QByteArray bytes = readAsset(pathOf(spec));
-        ASSERT_FALSE(bytes.isEmpty()) << "missing " << pathOf(spec).toStdString();
-        if (spec.picture == PictureKind::Jpeg) {
+    for (const auto& control : zelvora::kControls) {
+        if (!control.ownsPicture()) continue;
+        SCOPED_TRACE(std::string(control.name));
+        const QByteArray bytes = readAsset(pathOf(control));
+        ASSERT_FALSE(bytes.isEmpty()) << "missing " << pathOf(control).toStdString();
+        if (control.picture == PictureKind::Jpeg) {
             EXPECT_TRUE(bytes.startsWith("\xFF\xD8\xFF")) << "not a JPEG";
         } else {
             const auto header = readBmpHeader(bytes);
             ASSERT_TRUE(header.has_value()) << "not a bitmap";
-            EXPECT_EQ(header->bitsPerPixel, spec.picture == PictureKind::TwoColour ? 1 : 24);
+            EXPECT_EQ(header->bitsPerPixel, control.picture == PictureKind::TwoColour ? 1 : 24);
             EXPECT_EQ(header->compression, 0);
-            EXPECT_EQ(header->width, spec.width);
-            EXPECT_EQ(header->height, spec.height);
+            EXPECT_EQ(header->width, control.width);
+            EXPECT_EQ(header->height, control.height);
         }
         const QImage image = QImage::fromData(bytes);
         ASSERT_FALSE(image.isNull());
-        EXPECT_EQ(image.width(), spec.width);
-        EXPECT_EQ(image.height(), spec.height);
+        EXPECT_EQ(image.width(), control.width);
+        EXPECT_EQ(image.height(), control.height);
     }
 }
 
 TEST(FacePictures, TwoColourPalettesAreBlackAndWhiteAndEachSegmentHasInk) {
-    for (const auto& spec : zelvora::kControls) {
-        if (spec.picture != PictureKind::TwoColour) continue;
-        SCOPED_TRACE(std::string(spec.name));
-        const auto header = readBmpHeader(readAsset(pathOf(spec)));
+    for (const auto& control : zelvora::kControls) {
+        if (control.picture != PictureKind::TwoColour) continue;
+        SCOPED_TRACE(std::string(control.name));
+        const auto header = readBmpHeader(readAsset(pathOf(control)));
         ASSERT_TRUE(header.has_value());
-        const QRgb ink = spec.id == ControlId::Im_Building2B ? kRedBrown : kBlack;
+        const QRgb ink = control.id == ControlId::Im_Building2B ? kRedBrown : kBlack;
         EXPECT_EQ(std::set<QRgb>(header->palette.begin(), header->palette.end()), (std::set<QRgb>{ink, kWhite}));
-        const QImage image = picture(spec.id);
+        const QImage image = picture(control.id);
         int inkPixels = 0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) inkPixels += image.pixel(x, y) == ink ? 1 : 0;
@@ -85,10 +85,10 @@ TEST(FacePictures, ShortDarkStrokeOfBuilding2IsRedBrownThroughout) {
 // backdrop the program shows, which is the decoded face picture.
 TEST(FacePictures, FullColourSegmentsAreRedBrownStrokesOverTheDecodedFace) {
     const QImage face = decodedFace();
-    for (const auto& spec : zelvora::kControls) {
-        if (spec.picture != PictureKind::FullColour) continue;
-        SCOPED_TRACE(std::string(spec.name));
-        const QImage image = picture(spec.id);
+    for (const auto& control : zelvora::kControls) {
+        if (control.picture != PictureKind::FullColour) continue;
+        SCOPED_TRACE(std::string(control.name));
+        const QImage image = picture(control.id);
         int strokes = 0, backdrop = 0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) {
@@ -98,7 +98,7 @@ TEST(FacePictures, FullColourSegmentsAreRedBrownStrokesOverTheDecodedFace) {
                     continue;
                 }
                 ++backdrop;
-                ASSERT_EQ(colour, face.pixel(spec.left + x, spec.top + y)) << "pixel " << x << "," << y;
+                ASSERT_EQ(colour, face.pixel(control.left + x, control.top + y)) << "pixel " << x << "," << y;
             }
         EXPECT_GT(strokes, 0);
         EXPECT_GT(backdrop, 0);
@@ -113,7 +113,7 @@ TEST(FacePictures, PixelFactsTheDrawingRuleDependsOn) {
     for (const Case& c : {Case{ControlId::Im_Heli1Bar1, kBlack}, Case{ControlId::Im_Heli1MR1, kBlack},
                           Case{ControlId::Im_Quake2A, kBlack}, Case{ControlId::Im_TimePM, kBlack},
                           Case{ControlId::Im_TimePP, kBlack}, Case{ControlId::Im_Quake4D, kRedBrown}}) {
-        SCOPED_TRACE(std::string(zelvora::spec(c.id).name));
+        SCOPED_TRACE(std::string(zelvora::controlSpec(c.id).name));
         EXPECT_EQ(bottomLeft(picture(c.id)), c.bottomLeft);
     }
     const QImage bar = picture(ControlId::Im_Heli1Bar1);
@@ -124,7 +124,7 @@ TEST(FacePictures, PixelFactsTheDrawingRuleDependsOn) {
 TEST(FacePictures, RightHandPicturesMirrorTheLeftHandOnes) {
     for (const auto& [left, right] : {std::pair{ControlId::Im_Heli1ML1, ControlId::Im_Heli1MR1},
                                       std::pair{ControlId::Im_HeliMissL, ControlId::Im_HeliMissR}}) {
-        SCOPED_TRACE(std::string(zelvora::spec(right).name));
+        SCOPED_TRACE(std::string(zelvora::controlSpec(right).name));
         const QImage l = picture(left);
         EXPECT_FALSE(l == l.mirrored(true, false)) << "a symmetric picture proves nothing here";
         EXPECT_EQ(picture(right), l.mirrored(true, false));
@@ -155,12 +155,12 @@ TEST(FacePictures, ButtonCapsAreBrighterAndWarmerThanTheFacesOwnDrawing) {
     const QImage face = decodedFace();
     for (ControlId id : {ControlId::Puls_Time, ControlId::Puls_GameA, ControlId::Puls_GameB, ControlId::Puls_Left,
                          ControlId::Puls_Right}) {
-        const auto& spec = zelvora::spec(id);
-        SCOPED_TRACE(std::string(spec.name));
+        const auto& control = zelvora::controlSpec(id);
+        SCOPED_TRACE(std::string(control.name));
         const QImage cap = picture(id);
         // The middle of the cap, away from its rim.
-        const QRect middle(spec.width / 4, spec.height / 4, spec.width / 2, spec.height / 2);
-        const QImage under = face.copy(spec.left, spec.top, spec.width, spec.height);
+        const QRect middle(control.width / 4, control.height / 4, control.width / 2, control.height / 2);
+        const QImage under = face.copy(control.left, control.top, control.width, control.height);
         EXPECT_GT(meanLuminance(cap, middle), meanLuminance(under, middle) + 12);
         EXPECT_GT(meanChroma(cap, middle), meanChroma(under, middle) + 4);
     }

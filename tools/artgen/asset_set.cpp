@@ -20,9 +20,9 @@ using zelvora::PictureKind;
 
 constexpr int kFaceJpegQuality = 92;
 
-void requireSize(const QImage& image, const zelvora::ControlSpec& spec) {
-    if (image.width() != spec.width || image.height() != spec.height)
-        throw std::logic_error("picture of " + std::string(spec.name) + " is not the size of its control");
+void requireSize(const QImage& image, const zelvora::ControlSpec& control) {
+    if (image.width() != control.width || image.height() != control.height)
+        throw std::logic_error("picture of " + std::string(control.name) + " is not the size of its control");
 }
 
 QByteArray encodeJpeg(const QImage& image, int quality) {
@@ -45,9 +45,9 @@ QByteArray encodePng(const QImage& image) {
 }  // namespace
 
 QString facePicturePath(int controlIndex) {
-    const auto& spec = zelvora::kControls[static_cast<size_t>(controlIndex)];
-    const QString name = QString::fromLatin1(spec.name.data(), static_cast<qsizetype>(spec.name.size()));
-    return QStringLiteral("face/") + name + (spec.picture == PictureKind::Jpeg ? QStringLiteral(".jpg") : QStringLiteral(".bmp"));
+    const auto& control = zelvora::kControls[static_cast<size_t>(controlIndex)];
+    const QString name = QString::fromLatin1(control.name.data(), static_cast<qsizetype>(control.name.size()));
+    return QStringLiteral("face/") + name + (control.picture == PictureKind::Jpeg ? QStringLiteral(".jpg") : QStringLiteral(".bmp"));
 }
 
 AssetFiles buildAssets() {
@@ -60,20 +60,20 @@ AssetFiles buildAssets() {
     const QImage brightFace = paintFace(ButtonLook::Bright);
 
     for (int i = 0; i < zelvora::kControlCount; ++i) {
-        const auto& spec = zelvora::kControls[static_cast<size_t>(i)];
-        if (!spec.ownsPicture()) continue;
+        const auto& control = zelvora::kControls[static_cast<size_t>(i)];
+        if (!control.ownsPicture()) continue;
         QByteArray bytes;
-        if (spec.id == ControlId::Im_Base) {
+        if (control.id == ControlId::Im_Base) {
             bytes = faceJpeg;
-        } else if (spec.picture == PictureKind::Jpeg) {
-            bytes = encodeJpeg(brightFace.copy(spec.left, spec.top, spec.width, spec.height), kFaceJpegQuality);
-        } else if (spec.picture == PictureKind::TwoColour) {
-            const QImage picture = twoColourSegment(spec.id);
-            requireSize(picture, spec);
-            bytes = encodeTwoColourBmp(picture, spec.id == ControlId::Im_Building2B ? kStroke : kInk, kPaper);
+        } else if (control.picture == PictureKind::Jpeg) {
+            bytes = encodeJpeg(brightFace.copy(control.left, control.top, control.width, control.height), kFaceJpegQuality);
+        } else if (control.picture == PictureKind::TwoColour) {
+            const QImage picture = twoColourSegment(control.id);
+            requireSize(picture, control);
+            bytes = encodeTwoColourBmp(picture, control.id == ControlId::Im_Building2B ? kStroke : kInk, kPaper);
         } else {
-            const QImage picture = fullColourSegment(spec.id, decodedFace);
-            requireSize(picture, spec);
+            const QImage picture = fullColourSegment(control.id, decodedFace);
+            requireSize(picture, control);
             bytes = encodeFullColourBmp(picture);
         }
         files[facePicturePath(i)] = bytes;

@@ -9,17 +9,17 @@ using zelvora::ControlId;
 using zelvora::PictureKind;
 
 // The kind of picture a control draws, following copies to their source.
-PictureKind drawnKind(const zelvora::ControlSpec& spec) {
-    return spec.picture == PictureKind::Copy ? zelvora::spec(spec.copyOf).picture : spec.picture;
+PictureKind drawnKind(const zelvora::ControlSpec& control) {
+    return control.picture == PictureKind::Copy ? zelvora::controlSpec(control.copyOf).picture : control.picture;
 }
 
 }  // namespace
 
 FaceScene::FaceScene(const AssetFiles& files) {
     for (int i = 0; i < zelvora::kControlCount; ++i) {
-        const auto& spec = zelvora::kControls[static_cast<size_t>(i)];
-        shown_[static_cast<size_t>(i)] = spec.shownAtLoad;
-        if (!spec.ownsPicture()) continue;
+        const auto& control = zelvora::kControls[static_cast<size_t>(i)];
+        shown_[static_cast<size_t>(i)] = control.shownAtLoad;
+        if (!control.ownsPicture()) continue;
         const auto file = files.find(facePicturePath(i));
         if (file == files.end())
             throw std::runtime_error("missing picture " + facePicturePath(i).toStdString());
@@ -27,8 +27,8 @@ FaceScene::FaceScene(const AssetFiles& files) {
         if (pictures_[static_cast<size_t>(i)].isNull())
             throw std::runtime_error("unreadable picture " + facePicturePath(i).toStdString());
     }
-    for (const auto& spec : zelvora::kControls)
-        if (spec.picture == PictureKind::Copy) pictures_[index(spec.id)] = pictures_[index(spec.copyOf)];
+    for (const auto& control : zelvora::kControls)
+        if (control.picture == PictureKind::Copy) pictures_[index(control.id)] = pictures_[index(control.copyOf)];
 }
 
 void FaceScene::setDigit(int position, int digit) {
@@ -42,17 +42,17 @@ void FaceScene::setDigit(int position, int digit) {
 QImage FaceScene::render() const {
     QImage out(zelvora::kFaceWidth, zelvora::kFaceHeight, QImage::Format_RGB32);
     out.fill(Qt::white);
-    for (const auto& spec : zelvora::kControls) {
-        const QImage& picture = pictures_[index(spec.id)];
-        if (!shown_[index(spec.id)] || picture.isNull()) continue;
+    for (const auto& control : zelvora::kControls) {
+        const QImage& picture = pictures_[index(control.id)];
+        if (!shown_[index(control.id)] || picture.isNull()) continue;
         // Readout positions hold a copy of a digit: a two-colour picture.
-        const PictureKind kind = spec.picture == PictureKind::None ? PictureKind::TwoColour : drawnKind(spec);
+        const PictureKind kind = control.picture == PictureKind::None ? PictureKind::TwoColour : drawnKind(control);
         const QRgb leftOut = kind == PictureKind::FullColour ? picture.pixel(0, picture.height() - 1) : qRgb(255, 255, 255);
         for (int y = 0; y < picture.height(); ++y)
             for (int x = 0; x < picture.width(); ++x) {
                 const QRgb colour = picture.pixel(x, y);
-                if (spec.transparent && colour == leftOut) continue;
-                const int fx = spec.left + x, fy = spec.top + y;
+                if (control.transparent && colour == leftOut) continue;
+                const int fx = control.left + x, fy = control.top + y;
                 if (fx >= 0 && fy >= 0 && fx < out.width() && fy < out.height()) out.setPixel(fx, fy, colour);
             }
     }

@@ -138,8 +138,8 @@ QImage contactSheet(const AssetFiles& files) {
     int rowTop = y + kCaption;
     int rowHeight = 0;
     for (int i = zelvora::index(ControlId::Im_Num0); i < zelvora::kControlCount; ++i) {
-        const auto& spec = zelvora::kControls[static_cast<size_t>(i)];
-        if (!spec.ownsPicture()) continue;
+        const auto& control = zelvora::kControls[static_cast<size_t>(i)];
+        if (!control.ownsPicture()) continue;
         const QImage picture = enlarged(QImage::fromData(files.at(facePicturePath(i))), kSegmentZoom);
         if (x + picture.width() > width - kMargin) {
             x = kMargin;

@@ -443,8 +443,8 @@ QImage twoColourSegment(ControlId id) {
             return crack(3, 16, 1.4, {{2.2, 0.5}, {0.8, 4}, {2.2, 8}, {0.8, 12}, {1.5, 15.5}}, {1, 15});
         default: break;
     }
-    const auto& spec = zelvora::spec(id);
-    return blank(spec.width, spec.height);
+    const auto& control = zelvora::controlSpec(id);
+    return blank(control.width, control.height);
 }
 
 QImage fullColourStrokes(ControlId id) {
@@ -481,16 +481,16 @@ QImage fullColourStrokes(ControlId id) {
             return crack(3, 36, 1.2, {{2, 0.5}, {0.6, 6}, {2.3, 12}, {0.6, 18}, {2.3, 24}, {0.7, 30}, {0.5, 35.5}}, {0, 35});
         default: break;
     }
-    const auto& spec = zelvora::spec(id);
-    return blank(spec.width, spec.height);
+    const auto& control = zelvora::controlSpec(id);
+    return blank(control.width, control.height);
 }
 
 QImage fullColourSegment(ControlId id, const QImage& decodedFace) {
-    const auto& spec = zelvora::spec(id);
-    QImage picture = decodedFace.copy(spec.left, spec.top, spec.width, spec.height).convertToFormat(QImage::Format_RGB32);
+    const auto& control = zelvora::controlSpec(id);
+    QImage picture = decodedFace.copy(control.left, control.top, control.width, control.height).convertToFormat(QImage::Format_RGB32);
     const QImage strokes = fullColourStrokes(id);
-    for (int y = 0; y < spec.height; ++y)
-        for (int x = 0; x < spec.width; ++x)
+    for (int y = 0; y < control.height; ++y)
+        for (int x = 0; x < control.width; ++x)
             if (strokes.pixel(x, y) == kInk) picture.setPixel(x, y, kStroke);
     return picture;
 }

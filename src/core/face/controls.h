@@ -136,7 +136,7 @@ inline constexpr std::array<ControlSpec, kControlCount> kControls{{
 }};
 
 inline constexpr int index(ControlId id) { return static_cast<int>(id); }
-inline const ControlSpec& spec(ControlId id) { return kControls[static_cast<size_t>(index(id))]; }
+inline const ControlSpec& controlSpec(ControlId id) { return kControls[static_cast<size_t>(index(id))]; }
 
 std::optional<ControlId> controlByName(std::string_view name);
 

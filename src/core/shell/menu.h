@@ -37,14 +37,14 @@ inline const MenuItemSpec& menuItemSpec(MenuItem item) { return kMenuItems[stati
 
 // The item whose shortcut is this key, enabled or not.
 inline std::optional<MenuItem> menuItemForShortcut(int key) {
-    for (const auto& spec : kMenuItems)
-        if (spec.shortcutKey != 0 && spec.shortcutKey == key) return spec.id;
+    for (const auto& item : kMenuItems)
+        if (item.shortcutKey != 0 && item.shortcutKey == key) return item.id;
     return std::nullopt;
 }
 
 inline std::optional<MenuItem> menuItemByName(std::string_view name) {
-    for (const auto& spec : kMenuItems)
-        if (spec.name == name) return spec.id;
+    for (const auto& item : kMenuItems)
+        if (item.name == name) return item.id;
     return std::nullopt;
 }
 

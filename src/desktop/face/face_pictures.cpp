@@ -6,7 +6,7 @@
 namespace zelvora::desktop {
 
 QString FacePictures::fileName(ControlId owner) {
-    const ControlSpec& control = spec(owner);
+    const ControlSpec& control = controlSpec(owner);
     const char* extension = control.picture == PictureKind::Jpeg ? ".jpg" : ".bmp";
     return QString::fromUtf8(control.name.data(), static_cast<qsizetype>(control.name.size())) + extension;
 }
