@@ -14,7 +14,7 @@ bool isBuilding(int b) { return b >= 1 && b <= 4; }
 
 void ScreenPatterns::setSlots(int b, int from, int to, bool shown) {
     for (int slot = from; slot <= to; ++slot) {
-        const ControlId id = ctx_.seg.BuildingSeg[static_cast<size_t>(b)][static_cast<size_t>(slot)];
+        const ControlId id = ctx_.seg.BuildingSeg[b][slot];
         shown ? ctx_.face.Show(id) : ctx_.face.Hide(id);
     }
 }
@@ -48,21 +48,21 @@ void ScreenPatterns::NascondiPalazzo(int b) {
 
 void ScreenPatterns::setHelicopters(int from, int to, bool shown) {
     for (int p = from; p <= to; ++p) {
-        const ControlId id = ctx_.seg.HeliAt[static_cast<size_t>(p)];
+        const ControlId id = ctx_.seg.HeliAt[p];
         shown ? ctx_.face.Show(id) : ctx_.face.Hide(id);
     }
 }
 
 void ScreenPatterns::setMenAtWindows(bool shown) {
     for (int b = 1; b <= 4; ++b) {
-        const ControlId id = ctx_.seg.ManAt[static_cast<size_t>(b)];
+        const ControlId id = ctx_.seg.ManAt[b];
         shown ? ctx_.face.Show(id) : ctx_.face.Hide(id);
     }
 }
 
 void ScreenPatterns::setSafeMen(bool shown) {
     for (int i = 1; i <= 2; ++i) {
-        const ControlId id = ctx_.seg.SafeMen[static_cast<size_t>(i)];
+        const ControlId id = ctx_.seg.SafeMen[i];
         shown ? ctx_.face.Show(id) : ctx_.face.Hide(id);
     }
 }
@@ -72,10 +72,10 @@ void ScreenPatterns::setAllLadders(bool shown) {
     const auto& ladder = ctx_.seg.Ladder;
     auto set = [&](ControlId id) { shown ? face.Show(id) : face.Hide(id); };
     for (int c = 1; c <= 5; ++c)
-        for (int r = 1; r <= ctx_.seg.LadderRows[static_cast<size_t>(c)]; ++r) set(ladder[static_cast<size_t>(c)][static_cast<size_t>(r)].Bar);
+        for (int r = 1; r <= ctx_.seg.LadderRows[c]; ++r) set(ladder[c][r].Bar);
     for (int c = 1; c <= 5; ++c) {
-        set(ladder[static_cast<size_t>(c)][1].ML);
-        set(ladder[static_cast<size_t>(c)][1].MR);
+        set(ladder[c][1].ML);
+        set(ladder[c][1].MR);
     }
     set(ladder[1][2].MR);
     set(ladder[3][2].MR);
@@ -94,7 +94,7 @@ void ScreenPatterns::RiempiSchermo() {
     face.Show(ControlId::Im_TimePM);
     face.Show(ControlId::Im_TimePP);
     face.Show(ControlId::Im_TimeBell);
-    for (int i = 1; i <= 4; ++i) face.GivePicture(ctx_.seg.DigitPos[static_cast<size_t>(i)], ctx_.seg.Digits[8]);
+    for (int i = 1; i <= 4; ++i) face.GivePicture(ctx_.seg.DigitPos[i], ctx_.seg.Digits[8]);
     face.Show(ControlId::Im_Miss1);
     face.Show(ControlId::Im_Miss2);
     setHelicopters(0, 6, true);
@@ -138,7 +138,7 @@ void ScreenPatterns::Puls_ACLMouseDown() {
     ctx_.state.InGame = false;
     ctx_.state.HeliEnabled = false;
     ctx_.state.MoveLatch = false;
-    for (int i = 1; i <= 4; ++i) ctx_.face.GivePicture(ctx_.seg.DigitPos[static_cast<size_t>(i)], ControlId::None);
+    for (int i = 1; i <= 4; ++i) ctx_.face.GivePicture(ctx_.seg.DigitPos[i], ControlId::None);
 }
 
 void ScreenPatterns::Puls_ACLMouseUp() {
