@@ -4,7 +4,6 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QPainterPathStroker>
 #include <QTransform>
 #include <array>
 #include <cmath>
@@ -43,8 +42,8 @@ QImage man() {
     });
 }
 
-// The same man lying level on the ladder at his right, gripping it with
-// both raised arms: the standing man with shorter legs, turned a quarter.
+// The same man lying level beside the ladder, both raised arms gripping it
+// and his legs trailing together: the standing man turned a quarter.
 QImage hangingManLeft() {
     const QImage standing = fromRows({
         "#...........#",
@@ -58,10 +57,10 @@ QImage hangingManLeft() {
         "....#####....",
         "....#####....",
         "....##.##....",
-        "...##...##...",
-        "...##...##...",
-        "..##.....##..",
-        ".###.....###.",
+        "....##.##....",
+        "....##.##....",
+        "....##..##...",
+        "...###..###..",
     });
     return standing.transformed(QTransform().rotate(90));
 }
@@ -93,40 +92,37 @@ QImage helicopter() {
     });
 }
 
-// Falling nose first off the right edge, one rotor snapped, pieces flying
-// and a burst where it strikes.
-QImage crashedHelicopterRight() {
-    return rasterise(17, 26, kScale, 0.5, [](QPainter& p) {
-        const QPointF tail(3.8, 5.0), nose(12.2, 17.0);
-        const QPointF along = (nose - tail) / std::hypot(nose.x() - tail.x(), nose.y() - tail.y());
-        const QPointF up(along.y(), -along.x());  // the rotor side, towards the upper right
-        QPainterPath axis;
-        axis.moveTo(tail);
-        axis.lineTo(nose);
-        QPainterPathStroker stroker;
-        stroker.setWidth(5.4);
-        stroker.setCapStyle(Qt::RoundCap);
-        QPainterPath cockpit;
-        cockpit.addEllipse(nose - along * 1.6 - up * 0.6, 1.3, 1.3);
-        p.drawPath(stroker.createStroke(axis).simplified().subtracted(cockpit));
-        auto line = [&](QPointF a, QPointF b, double weight) {
-            p.setPen(QPen(Qt::white, weight, Qt::SolidLine, Qt::RoundCap));
-            p.drawLine(a, b);
-            p.setPen(Qt::NoPen);
-        };
-        const QPointF rearHub = tail + along * 1.5 + up * 4.6;
-        const QPointF frontHub = tail + along * 10.5 + up * 4.6;
-        line(tail + along * 1.5 + up * 2.0, rearHub, 2.0);
-        line(tail + along * 10.5 + up * 2.0, frontHub, 2.0);
-        line(rearHub - along * 3.5, rearHub + along * 4.0, 1.7);  // rear rotor, whole
-        line(frontHub, frontHub + up * 3.0 - along * 1.0, 1.7);   // front rotor, snapped
-        line(frontHub, frontHub + along * 2.6, 1.7);
-        for (const QRectF& piece : {QRectF(0.0, 0.0, 2.0, 2.0), QRectF(14.6, 2.2, 2.0, 2.0), QRectF(0.2, 14.5, 2.0, 2.0)})
-            p.drawRect(piece);
-        // The burst at the foot of the screen.
-        const QPointF centre(9.0, 25.5);
-        for (double dx : {-6.5, -3.2, 0.0, 3.2, 6.5}) line(centre + QPointF(dx * 0.2, -0.5), centre + QPointF(dx, -4.0 + std::abs(dx) * 0.25), 1.3);
-        line(QPointF(2.0, 25.4), QPointF(16.0, 25.4), 1.2);
+// Tipped nose first into the ground at the left edge: the rear rotor still
+// whole, the front one snapped off at the mast with its blade flung away,
+// wheels and windows as on the flying helicopter, wreckage strewn below.
+QImage crashedHelicopterLeft() {
+    return fromRows({
+        "........##...##..",
+        "........##....##.",
+        ".......##......##",
+        ".......##........",
+        "......##...####..",
+        "......##..######.",
+        ".....##..##..##..",
+        ".....######..##..",
+        "....##..########.",
+        "....##..########.",
+        "...##..##..##....",
+        "...##..##..##..#.",
+        "......######.....",
+        "......######.....",
+        "#....##..##......",
+        "#....##..##......",
+        "#.##########.....",
+        "#...########.....",
+        "...######........",
+        "....####.........",
+        ".............#...",
+        ".#...............",
+        "...........##....",
+        "...#....#.....#..",
+        "..#.#..#.#.......",
+        "#################",
     });
 }
 
@@ -414,8 +410,8 @@ QImage twoColourSegment(ControlId id) {
         case ControlId::Im_TimePP: return colon();
         case ControlId::Im_TimeBell: return bell();
         case ControlId::Im_Miss1: return man();
-        case ControlId::Im_HeliMissL: return mirrored(crashedHelicopterRight());
-        case ControlId::Im_HeliMissR: return crashedHelicopterRight();
+        case ControlId::Im_HeliMissL: return crashedHelicopterLeft();
+        case ControlId::Im_HeliMissR: return mirrored(crashedHelicopterLeft());
         case ControlId::Im_Heli1: return helicopter();
         case ControlId::Im_Heli1ML1: return hangingManLeft();
         case ControlId::Im_Heli1Bar1: return solid(3, 18);
