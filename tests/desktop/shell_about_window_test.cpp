@@ -148,14 +148,7 @@ TEST_F(AboutWindowTest, TheCloseBoxHidesItAndItCanBeShownAgainWhereItStood) {
 TEST_F(AboutWindowTest, AShownAboutWindowDoesNotHoldUpTheEndOfTheProgram) {
     showIt();
     // Quitting closes every shown window; a refusal would keep the loop running.
-    bool stuck = false;
-    QTimer::singleShot(0, [] { QCoreApplication::quit(); });
-    QTimer::singleShot(5000, [&stuck] {
-        stuck = true;
-        QCoreApplication::exit(1);
-    });
-    EXPECT_EQ(QCoreApplication::exec(), 0);
-    EXPECT_FALSE(stuck);
+    EXPECT_TRUE(testing::quitEndsTheEventLoop());
     EXPECT_FALSE(about->isVisible());
 }
 

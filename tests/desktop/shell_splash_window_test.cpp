@@ -154,14 +154,7 @@ TEST_F(SplashWindowTest, RefusesTheWindowManagersCloseButLetsTheProgramEnd) {
     EXPECT_TRUE(splash->isVisible());
 
     // Quitting closes every shown window; a refusal would keep the loop running.
-    bool stuck = false;
-    QTimer::singleShot(0, [] { QCoreApplication::quit(); });
-    QTimer::singleShot(5000, [&stuck] {
-        stuck = true;
-        QCoreApplication::exit(1);
-    });
-    EXPECT_EQ(QCoreApplication::exec(), 0);
-    EXPECT_FALSE(stuck);
+    EXPECT_TRUE(testing::quitEndsTheEventLoop());
     EXPECT_FALSE(splash->isVisible());
 }
 

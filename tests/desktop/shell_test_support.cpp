@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdlib>
@@ -58,6 +59,16 @@ bool nearColour(const QColor& actual, const QColor& expected, int tolerance) {
     return std::abs(actual.red() - expected.red()) <= tolerance &&
            std::abs(actual.green() - expected.green()) <= tolerance &&
            std::abs(actual.blue() - expected.blue()) <= tolerance;
+}
+
+bool quitEndsTheEventLoop() {
+    bool stuck = false;
+    QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+    QTimer::singleShot(5000, [&stuck] {
+        stuck = true;
+        QCoreApplication::exit(1);
+    });
+    return QCoreApplication::exec() == 0 && !stuck;
 }
 
 }  // namespace zelvora::desktop::testing

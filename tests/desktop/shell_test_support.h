@@ -34,6 +34,10 @@ private:
 // What the window shows, pixel for pixel.
 QImage renderWindow(QWidget& window);
 
+// Asks the application to quit from inside its event loop; true when the
+// loop ended by that request within five seconds.
+bool quitEndsTheEventLoop();
+
 // JPEG is lossy: a colour is matched within a small tolerance.
 bool nearColour(const QColor& actual, const QColor& expected, int tolerance = 12);
 
