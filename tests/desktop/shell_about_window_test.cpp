@@ -4,7 +4,6 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QTest>
-#include <QTimer>
 
 #include <algorithm>
 
