@@ -7,7 +7,7 @@
 
 #include "app/device.h"
 #include "simulated_platform.h"
-#include "sound/simulated_sound.h"
+#include "simulated_sound.h"
 
 namespace zelvora::scenario {
 

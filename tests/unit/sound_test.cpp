@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "sound/cues.h"
-#include "sound/simulated_sound.h"
+#include "simulated_sound.h"
 
 namespace zelvora {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/timers.h"
+#include "schedule/timers.h"
 
 namespace zelvora {
 namespace {

@@ -6,7 +6,7 @@
 #include "face/face.h"
 #include "face/segments.h"
 #include "game/state.h"
-#include "game/timers.h"
+#include "schedule/timers.h"
 #include "sound/cues.h"
 
 namespace zelvora {

@@ -1,6 +1,6 @@
 #include "face/segments.h"
 
-#include "game/timers.h"
+#include "schedule/timers.h"
 
 namespace zelvora {
 

@@ -1,4 +1,4 @@
-#include "sound/simulated_sound.h"
+#include "simulated_sound.h"
 
 #include <algorithm>
 

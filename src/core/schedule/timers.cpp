@@ -1,4 +1,4 @@
-#include "game/timers.h"
+#include "schedule/timers.h"
 
 #include <algorithm>
 
