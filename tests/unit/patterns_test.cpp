@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/context.h"
-#include "simulated_device.h"
 #include "face/patterns.h"
+#include "simulated_sound.h"
 
 namespace zelvora {
 namespace {
@@ -22,25 +21,25 @@ const std::vector<ControlId> kBuildingSegments{
 
 class PatternsTest : public ::testing::Test {
 protected:
-    PatternsTest() : sound([] { return 0; }), clock([] { return 0; }), ctx(Ports{sound, store, clock, random, desktop}) {
-        ctx.seg.bindTables();
-        ctx.seg.setLadderRows();
+    PatternsTest() {
+        seg.bindTables();
+        seg.setLadderRows();
     }
 
     std::set<ControlId> shownBuildingSegments() const {
         std::set<ControlId> shown;
         for (ControlId id : kBuildingSegments)
-            if (ctx.face.IsShown(id)) shown.insert(id);
+            if (face.IsShown(id)) shown.insert(id);
         return shown;
     }
 
-    SimulatedSound sound;
-    scenario::VirtualLocalClock clock;
-    scenario::ScriptedRandom random;
-    scenario::MemoryStore store;
-    scenario::SimulatedDesktop desktop;
-    DeviceContext ctx;
-    ScreenPatterns patterns{ctx};
+    SimulatedSound sound{[] { return 0; }};
+    CuePlayers cues{sound};
+    Face face;
+    Segments seg;
+    GameState state;
+    Timers timers;
+    ScreenPatterns patterns{face, seg, state, timers, cues};
 };
 
 TEST_F(PatternsTest, EachBuildingLookFromEachStartingLook) {
@@ -77,7 +76,7 @@ TEST_F(PatternsTest, EachBuildingLookFromEachStartingLook) {
           Im_Fire3, Im_Fire4, Im_Fire5, Im_Building4, Im_Building3A, Im_Building3B, Im_Quake3A, Im_Quake3B}},
     };
     for (const auto& c : cases) {
-        for (ControlId id : kBuildingSegments) ctx.face.Hide(id);
+        for (ControlId id : kBuildingSegments) face.Hide(id);
         for (const auto& [pattern, b] : c.steps) (patterns.*pattern)(b);
         EXPECT_EQ(shownBuildingSegments(), c.shown) << c.what;
     }
@@ -87,28 +86,28 @@ TEST_F(PatternsTest, OtherBuildingNumbersChangeNothing) {
     patterns.DangerPalazzo(2);
     patterns.NascondiPalazzo(1);
     const auto before = shownBuildingSegments();
-    ctx.face.takeChangedRects();
+    face.takeChangedRects();
     for (int b : {0, 5, -1, 9}) {
         patterns.MostraPalazzo(b);
         patterns.DangerPalazzo(b);
         patterns.NascondiPalazzo(b);
         EXPECT_EQ(shownBuildingSegments(), before) << b;
     }
-    EXPECT_TRUE(ctx.face.takeChangedRects().empty());
+    EXPECT_TRUE(face.takeChangedRects().empty());
 }
 
 // The whole-screen patterns leave the readout to their callers, and only
 // RiempiSchermo touches a variable or a timer.
 TEST_F(PatternsTest, WholeScreenPatternsKeepTheReadoutAndTheirHandsOffState) {
-    ctx.state.Mode = 2;
-    ctx.state.InGame = true;
-    ctx.state.HeliEnabled = true;
-    ctx.state.MoveLatch = true;
-    ctx.timers.setEnabled(TimerId::TimerGioco, true);
-    for (int p = 1; p <= 4; ++p) ctx.face.GivePicture(ctx.seg.DigitPos[static_cast<size_t>(p)], ctx.seg.Digits[static_cast<size_t>(p)]);
+    state.Mode = 2;
+    state.InGame = true;
+    state.HeliEnabled = true;
+    state.MoveLatch = true;
+    timers.setEnabled(TimerId::TimerGioco, true);
+    for (int p = 1; p <= 4; ++p) face.GivePicture(seg.DigitPos[static_cast<size_t>(p)], seg.Digits[static_cast<size_t>(p)]);
     auto readout = [&] {
         std::vector<ControlId> pictures;
-        for (int p = 1; p <= 4; ++p) pictures.push_back(ctx.face.pictureOf(ctx.seg.DigitPos[static_cast<size_t>(p)]));
+        for (int p = 1; p <= 4; ++p) pictures.push_back(face.pictureOf(seg.DigitPos[static_cast<size_t>(p)]));
         return pictures;
     };
     const std::vector<ControlId> digits{Im_Num1, Im_Num2, Im_Num3, Im_Num4};
@@ -117,16 +116,16 @@ TEST_F(PatternsTest, WholeScreenPatternsKeepTheReadoutAndTheirHandsOffState) {
     EXPECT_EQ(readout(), digits);
     patterns.SvuotaSchermo();
     EXPECT_EQ(readout(), digits);
-    EXPECT_TRUE(ctx.state.InGame && ctx.state.HeliEnabled && ctx.state.MoveLatch);
-    EXPECT_TRUE(ctx.timers.enabled(TimerId::TimerGioco));
-    EXPECT_FALSE(ctx.timers.enabled(TimerId::TimerACL));
+    EXPECT_TRUE(state.InGame && state.HeliEnabled && state.MoveLatch);
+    EXPECT_TRUE(timers.enabled(TimerId::TimerGioco));
+    EXPECT_FALSE(timers.enabled(TimerId::TimerACL));
 
     patterns.RiempiSchermo();
     EXPECT_EQ(readout(), (std::vector<ControlId>{Im_Num8, Im_Num8, Im_Num8, Im_Num8}));
-    EXPECT_FALSE(ctx.state.InGame || ctx.state.HeliEnabled || ctx.state.MoveLatch);
-    EXPECT_EQ(ctx.state.Mode, 2);
-    EXPECT_TRUE(ctx.timers.enabled(TimerId::TimerACL));
-    EXPECT_TRUE(ctx.timers.enabled(TimerId::TimerGioco));
+    EXPECT_FALSE(state.InGame || state.HeliEnabled || state.MoveLatch);
+    EXPECT_EQ(state.Mode, 2);
+    EXPECT_TRUE(timers.enabled(TimerId::TimerACL));
+    EXPECT_TRUE(timers.enabled(TimerId::TimerGioco));
 }
 
 TEST_F(PatternsTest, PreparaSchermoFromEverySegmentShown) {
@@ -134,7 +133,7 @@ TEST_F(PatternsTest, PreparaSchermoFromEverySegmentShown) {
     patterns.PreparaSchermo();
     std::set<ControlId> shown;
     for (const auto& control : kControls)
-        if (ctx.face.IsShown(control.id)) shown.insert(control.id);
+        if (face.IsShown(control.id)) shown.insert(control.id);
     const std::set<ControlId> expected{Im_Base,     Puls_Time,  Puls_GameA, Puls_GameB, Puls_Left,     Puls_Right,
                                        Puls_TimeSet, Puls_AlarmSet, Puls_ACL, Im_NumPos1, Im_NumPos2,   Im_NumPos3,
                                        Im_NumPos4,  Im_Heli5,   Im_Building2A, Im_Building2B, Im_Building3A,

@@ -5,28 +5,31 @@
 
 namespace zelvora {
 
-Device::Device(const Ports& ports) : ctx_(ports), patterns_(ctx_), game_(ctx_, patterns_), clock_(ctx_, patterns_) {}
+Device::Device(const Ports& ports)
+    : desktop_(ports.desktop), cues_(ports.sound), patterns_(face_, seg_, state_, timers_, cues_),
+      game_(face_, seg_, state_, timers_, cues_, patterns_, ports.store, ports.clock, ports.random),
+      clock_(face_, seg_, state_, timers_, cues_, patterns_, ports.clock) {}
 
 template <typename Handler>
 void Device::guarded(Handler&& handler) {
     try {
         handler();
     } catch (const std::exception& error) {
-        ctx_.ports.desktop.errorBox(error.what());
+        desktop_.errorBox(error.what());
     } catch (...) {
-        ctx_.ports.desktop.errorBox("Unknown error");
+        desktop_.errorBox("Unknown error");
     }
 }
 
 void Device::setWindowShown(Window window, bool shown) {
     windowShown_[static_cast<size_t>(window)] = shown;
-    ctx_.ports.desktop.setWindowShown(window, shown);
+    desktop_.setWindowShown(window, shown);
 }
 
 void Device::placeMainWindow(int left, int top) {
     windowLeft_ = left;
     windowTop_ = top;
-    ctx_.ports.desktop.placeMainWindow(left, top);
+    desktop_.placeMainWindow(left, top);
 }
 
 void Device::start() {
@@ -39,7 +42,7 @@ void Device::start() {
 
 void Device::sharePictures() {
     using enum ControlId;
-    Face& face = ctx_.face;
+    Face& face = face_;
     const struct {
         ControlId source;
         std::initializer_list<ControlId> targets;
@@ -61,17 +64,17 @@ void Device::sharePictures() {
 
 void Device::FormCreate() {
     sharePictures();
-    ctx_.seg.bindTables();
-    ctx_.seg.setLadderRows();
+    seg_.bindTables();
+    seg_.setLadderRows();
     game_.readHiscores();
-    if (auto error = ctx_.cues.openAll()) throw std::runtime_error(*error);
-    ctx_.state.ButtonHeld = false;
+    if (auto error = cues_.openAll()) throw std::runtime_error(*error);
+    state_.ButtonHeld = false;
 }
 
 void Device::Puls_PlayClick() {
     guarded([&] {
-        const int left = (ctx_.ports.desktop.screenWidth() - kFaceWidth) / 2;
-        const int top = (ctx_.ports.desktop.screenHeight() - kFaceHeight) / 2;
+        const int left = (desktop_.screenWidth() - kFaceWidth) / 2;
+        const int top = (desktop_.screenHeight() - kFaceHeight) / 2;
         placeMainWindow(left < 0 ? 0 : left, top < 0 ? 0 : top);
         patterns_.RiempiSchermo();
         setWindowShown(Window::SplashForm, false);
@@ -79,15 +82,15 @@ void Device::Puls_PlayClick() {
 }
 
 void Device::Im_BaseMouseDown(int x, int y) {
-    ctx_.state.DragX = x;
-    ctx_.state.DragY = y;
+    state_.DragX = x;
+    state_.DragY = y;
 }
 
 void Device::Im_BaseMouseMove(int x, int y, bool leftHeld) {
     if (!leftHeld) return;
     // Top first, then left, each from the window's place before the move.
-    const int top = windowTop_ + y - ctx_.state.DragY;
-    const int left = windowLeft_ + x - ctx_.state.DragX;
+    const int top = windowTop_ + y - state_.DragY;
+    const int left = windowLeft_ + x - state_.DragX;
     placeMainWindow(left, top);
 }
 
@@ -133,7 +136,7 @@ void Device::routeRelease(ControlId over, MouseButton button) {
     if (capture_ && capture_->button == button) capture_.reset();
     if (target == ControlId::None) return;
     guarded([&] { dispatchRelease(target, button); });
-    if (button == MouseButton::Right) ctx_.ports.desktop.popupMenu();
+    if (button == MouseButton::Right) desktop_.popupMenu();
 }
 
 void Device::pressControl(ControlId control, MouseButton button, int x, int y) {
@@ -146,11 +149,11 @@ void Device::moveOverControl(ControlId control, int x, int y, bool leftHeld) {
 
 void Device::releaseControl(ControlId control, MouseButton button, int, int) { routeRelease(control, button); }
 
-void Device::mouseDown(int x, int y, MouseButton button) { routePress(ctx_.face.controlAt(x, y), button, x, y); }
+void Device::mouseDown(int x, int y, MouseButton button) { routePress(face_.controlAt(x, y), button, x, y); }
 
-void Device::mouseMove(int x, int y, bool leftHeld) { routeMove(ctx_.face.controlAt(x, y), x, y, leftHeld); }
+void Device::mouseMove(int x, int y, bool leftHeld) { routeMove(face_.controlAt(x, y), x, y, leftHeld); }
 
-void Device::mouseUp(int x, int y, MouseButton button) { routeRelease(ctx_.face.controlAt(x, y), button); }
+void Device::mouseUp(int x, int y, MouseButton button) { routeRelease(face_.controlAt(x, y), button); }
 
 void Device::keyDown(int key) {
     if (const auto item = menuItemForShortcut(key)) {
@@ -172,14 +175,14 @@ void Device::chooseMenuItem(MenuItem item) {
         switch (item) {
         case MenuItem::PM_1About:
             setWindowShown(Window::AboutForm, true);
-            ctx_.ports.desktop.bringToFront(Window::AboutForm);
+            desktop_.bringToFront(Window::AboutForm);
             break;
-        case MenuItem::PM_3Readme: ctx_.ports.desktop.shellOpen(".\\readme.txt"); break;
-        case MenuItem::PM_4Whatsnew: ctx_.ports.desktop.shellOpen(".\\whatsnew.txt"); break;
-        case MenuItem::PM_6Instruct: ctx_.ports.desktop.shellOpen(".\\Manual.EXE"); break;
+        case MenuItem::PM_3Readme: desktop_.shellOpen(".\\readme.txt"); break;
+        case MenuItem::PM_4Whatsnew: desktop_.shellOpen(".\\whatsnew.txt"); break;
+        case MenuItem::PM_6Instruct: desktop_.shellOpen(".\\Manual.EXE"); break;
         case MenuItem::PM_8Exit:
             quit_ = true;
-            ctx_.ports.desktop.quit();
+            desktop_.quit();
             break;
         default: break;
         }
@@ -187,7 +190,7 @@ void Device::chooseMenuItem(MenuItem item) {
 }
 
 void Device::linkClick(Link link) {
-    guarded([&] { ctx_.ports.desktop.shellOpen(link == Link::Email ? kEmailLink : kHttpLink); });
+    guarded([&] { desktop_.shellOpen(link == Link::Email ? kEmailLink : kHttpLink); });
 }
 
 void Device::closeAbout() { setWindowShown(Window::AboutForm, false); }
@@ -212,8 +215,8 @@ void Device::onTimer(TimerId timer) {
 }
 
 void Device::advanceTo(std::int64_t now) {
-    while (const auto timer = ctx_.timers.takeDueTick(now)) guarded([&] { onTimer(*timer); });
-    ctx_.timers.advanceTo(now);
+    while (const auto timer = timers_.takeDueTick(now)) guarded([&] { onTimer(*timer); });
+    timers_.advanceTo(now);
 }
 
 }  // namespace zelvora

@@ -9,11 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "app/context.h"
+#include "app/ports.h"
 #include "clock/clock.h"
+#include "face/face.h"
 #include "face/patterns.h"
+#include "face/segments.h"
 #include "game/game.h"
+#include "game/state.h"
+#include "schedule/timers.h"
 #include "shell/menu.h"
+#include "sound/cues.h"
 
 namespace zelvora {
 
@@ -60,17 +65,17 @@ public:
 
     // The platform's clock: every tick due up to `now` is delivered in order.
     void advanceTo(std::int64_t now);
-    std::optional<std::int64_t> nextTimerDue() const { return ctx_.timers.nextDue(); }
-    std::int64_t now() const { return ctx_.timers.now(); }
+    std::optional<std::int64_t> nextTimerDue() const { return timers_.nextDue(); }
+    std::int64_t now() const { return timers_.now(); }
 
     // Rectangles of the face whose look changed since the last call.
-    std::vector<Rect> takeChangedRects() { return ctx_.face.takeChangedRects(); }
+    std::vector<Rect> takeChangedRects() { return face_.takeChangedRects(); }
 
-    const Face& face() const { return ctx_.face; }
-    const GameState& state() const { return ctx_.state; }
-    const Timers& timers() const { return ctx_.timers; }
-    const Segments& segments() const { return ctx_.seg; }
-    CuePlayers& cues() { return ctx_.cues; }
+    const Face& face() const { return face_; }
+    const GameState& state() const { return state_; }
+    const Timers& timers() const { return timers_; }
+    const Segments& segments() const { return seg_; }
+    CuePlayers& cues() { return cues_; }
     int windowLeft() const { return windowLeft_; }
     int windowTop() const { return windowTop_; }
     bool windowShown(Window window) const { return windowShown_[static_cast<size_t>(window)]; }
@@ -94,7 +99,12 @@ private:
     template <typename Handler>
     void guarded(Handler&& handler);
 
-    DeviceContext ctx_;
+    Desktop& desktop_;
+    Face face_;
+    Segments seg_;
+    GameState state_;
+    Timers timers_;
+    CuePlayers cues_;
     ScreenPatterns patterns_;
     Game game_;
     Clock clock_;

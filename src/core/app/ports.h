@@ -87,4 +87,13 @@ public:
     virtual void quit() = 0;
 };
 
+// The platform as the device receives it.
+struct Ports {
+    SoundOutput& sound;
+    SettingsStore& store;
+    LocalClock& clock;
+    RandomSource& random;
+    Desktop& desktop;
+};
+
 }  // namespace zelvora

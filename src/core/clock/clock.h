@@ -1,14 +1,22 @@
 // The time of day on the readout, and the TIME button with its seconds view.
 #pragma once
 
-#include "app/context.h"
+#include "app/ports.h"
+#include "face/face.h"
 #include "face/patterns.h"
+#include "face/segments.h"
+#include "game/state.h"
+#include "schedule/timers.h"
+#include "sound/cues.h"
 
 namespace zelvora {
 
 class Clock {
 public:
-    Clock(DeviceContext& ctx, ScreenPatterns& patterns) : ctx_(ctx), patterns_(patterns) {}
+    Clock(Face& face, const Segments& seg, GameState& state, Timers& timers, CuePlayers& cues, ScreenPatterns& patterns,
+          LocalClock& localClock)
+        : face_(face), seg_(seg), state_(state), timers_(timers), cues_(cues), patterns_(patterns),
+          localClock_(localClock) {}
 
     void TimerClockTimer();
     void TimerClock2Timer();
@@ -21,8 +29,13 @@ private:
     // Each start brings a tick at once; the tick sets the period again.
     void startAtOnce(TimerId timer);
 
-    DeviceContext& ctx_;
+    Face& face_;
+    const Segments& seg_;
+    GameState& state_;
+    Timers& timers_;
+    CuePlayers& cues_;
     ScreenPatterns& patterns_;
+    LocalClock& localClock_;
 };
 
 }  // namespace zelvora

@@ -14,8 +14,8 @@ bool isBuilding(int b) { return b >= 1 && b <= 4; }
 
 void ScreenPatterns::setSlots(int b, int from, int to, bool shown) {
     for (int slot = from; slot <= to; ++slot) {
-        const ControlId id = ctx_.seg.BuildingSeg[b][slot];
-        shown ? ctx_.face.Show(id) : ctx_.face.Hide(id);
+        const ControlId id = seg_.BuildingSeg[b][slot];
+        shown ? face_.Show(id) : face_.Hide(id);
     }
 }
 
@@ -48,31 +48,31 @@ void ScreenPatterns::NascondiPalazzo(int b) {
 
 void ScreenPatterns::setHelicopters(int from, int to, bool shown) {
     for (int p = from; p <= to; ++p) {
-        const ControlId id = ctx_.seg.HeliAt[p];
-        shown ? ctx_.face.Show(id) : ctx_.face.Hide(id);
+        const ControlId id = seg_.HeliAt[p];
+        shown ? face_.Show(id) : face_.Hide(id);
     }
 }
 
 void ScreenPatterns::setMenAtWindows(bool shown) {
     for (int b = 1; b <= 4; ++b) {
-        const ControlId id = ctx_.seg.ManAt[b];
-        shown ? ctx_.face.Show(id) : ctx_.face.Hide(id);
+        const ControlId id = seg_.ManAt[b];
+        shown ? face_.Show(id) : face_.Hide(id);
     }
 }
 
 void ScreenPatterns::setSafeMen(bool shown) {
     for (int i = 1; i <= 2; ++i) {
-        const ControlId id = ctx_.seg.SafeMen[i];
-        shown ? ctx_.face.Show(id) : ctx_.face.Hide(id);
+        const ControlId id = seg_.SafeMen[i];
+        shown ? face_.Show(id) : face_.Hide(id);
     }
 }
 
 void ScreenPatterns::setAllLadders(bool shown) {
-    Face& face = ctx_.face;
-    const auto& ladder = ctx_.seg.Ladder;
+    Face& face = face_;
+    const auto& ladder = seg_.Ladder;
     auto set = [&](ControlId id) { shown ? face.Show(id) : face.Hide(id); };
     for (int c = 1; c <= 5; ++c)
-        for (int r = 1; r <= ctx_.seg.LadderRows[c]; ++r) set(ladder[c][r].Bar);
+        for (int r = 1; r <= seg_.LadderRows[c]; ++r) set(ladder[c][r].Bar);
     for (int c = 1; c <= 5; ++c) {
         set(ladder[c][1].ML);
         set(ladder[c][1].MR);
@@ -86,15 +86,15 @@ void ScreenPatterns::setAllLadders(bool shown) {
 void ScreenPatterns::hideMarks() {
     for (ControlId id : {ControlId::Im_TimePM, ControlId::Im_TimePP, ControlId::Im_TimeBell, ControlId::Im_Miss1,
                          ControlId::Im_Miss2})
-        ctx_.face.Hide(id);
+        face_.Hide(id);
 }
 
 void ScreenPatterns::RiempiSchermo() {
-    Face& face = ctx_.face;
+    Face& face = face_;
     face.Show(ControlId::Im_TimePM);
     face.Show(ControlId::Im_TimePP);
     face.Show(ControlId::Im_TimeBell);
-    for (int i = 1; i <= 4; ++i) face.GivePicture(ctx_.seg.DigitPos[i], ctx_.seg.Digits[8]);
+    for (int i = 1; i <= 4; ++i) face.GivePicture(seg_.DigitPos[i], seg_.Digits[8]);
     face.Show(ControlId::Im_Miss1);
     face.Show(ControlId::Im_Miss2);
     setHelicopters(0, 6, true);
@@ -103,10 +103,10 @@ void ScreenPatterns::RiempiSchermo() {
     setAllLadders(true);
     NascondiPalazzo(1);
     for (int b = 2; b <= 5; ++b) DangerPalazzo(b);
-    ctx_.state.InGame = false;
-    ctx_.state.HeliEnabled = false;
-    ctx_.state.MoveLatch = false;
-    ctx_.timers.setEnabled(TimerId::TimerACL, true);
+    state_.InGame = false;
+    state_.HeliEnabled = false;
+    state_.MoveLatch = false;
+    timers_.setEnabled(TimerId::TimerACL, true);
 }
 
 void ScreenPatterns::SvuotaSchermo() {
@@ -131,27 +131,27 @@ void ScreenPatterns::PreparaSchermo() {
 }
 
 void ScreenPatterns::Puls_ACLMouseDown() {
-    ctx_.face.Hide(ControlId::Puls_ACL);
-    ctx_.timers.BloccaTimers();
-    ctx_.cues.BloccaMPlayers();
+    face_.Hide(ControlId::Puls_ACL);
+    timers_.BloccaTimers();
+    cues_.BloccaMPlayers();
     SvuotaSchermo();
-    ctx_.state.InGame = false;
-    ctx_.state.HeliEnabled = false;
-    ctx_.state.MoveLatch = false;
-    for (int i = 1; i <= 4; ++i) ctx_.face.GivePicture(ctx_.seg.DigitPos[i], ControlId::None);
+    state_.InGame = false;
+    state_.HeliEnabled = false;
+    state_.MoveLatch = false;
+    for (int i = 1; i <= 4; ++i) face_.GivePicture(seg_.DigitPos[i], ControlId::None);
 }
 
 void ScreenPatterns::Puls_ACLMouseUp() {
-    ctx_.face.Show(ControlId::Puls_ACL);
+    face_.Show(ControlId::Puls_ACL);
     RiempiSchermo();
 }
 
 void ScreenPatterns::TimerACLTimer() {
     SvuotaSchermo();
-    ctx_.state.Mode = 0;
-    ctx_.timers.setInterval(TimerId::TimerClock, 1);
-    ctx_.timers.setEnabled(TimerId::TimerClock, true);
-    ctx_.timers.setEnabled(TimerId::TimerACL, false);
+    state_.Mode = 0;
+    timers_.setInterval(TimerId::TimerClock, 1);
+    timers_.setEnabled(TimerId::TimerClock, true);
+    timers_.setEnabled(TimerId::TimerACL, false);
 }
 
 }  // namespace zelvora

@@ -2,13 +2,18 @@
 // the device into the all-segments test.
 #pragma once
 
-#include "app/context.h"
+#include "face/face.h"
+#include "face/segments.h"
+#include "game/state.h"
+#include "schedule/timers.h"
+#include "sound/cues.h"
 
 namespace zelvora {
 
 class ScreenPatterns {
 public:
-    explicit ScreenPatterns(DeviceContext& ctx) : ctx_(ctx) {}
+    ScreenPatterns(Face& face, const Segments& seg, GameState& state, Timers& timers, CuePlayers& cues)
+        : face_(face), seg_(seg), state_(state), timers_(timers), cues_(cues) {}
 
     // Building b (1 to 4) intact, in danger, lost; any other number does nothing.
     void MostraPalazzo(int b);
@@ -31,7 +36,11 @@ private:
     void setSafeMen(bool shown);
     void hideMarks();
 
-    DeviceContext& ctx_;
+    Face& face_;
+    const Segments& seg_;
+    GameState& state_;
+    Timers& timers_;
+    CuePlayers& cues_;
 };
 
 }  // namespace zelvora

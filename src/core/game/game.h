@@ -4,14 +4,22 @@
 
 #include <cstdint>
 
-#include "app/context.h"
+#include "app/ports.h"
+#include "face/face.h"
 #include "face/patterns.h"
+#include "face/segments.h"
+#include "game/state.h"
+#include "schedule/timers.h"
+#include "sound/cues.h"
 
 namespace zelvora {
 
 class Game {
 public:
-    Game(DeviceContext& ctx, ScreenPatterns& patterns) : ctx_(ctx), patterns_(patterns) {}
+    Game(Face& face, const Segments& seg, GameState& state, Timers& timers, CuePlayers& cues, ScreenPatterns& patterns,
+         SettingsStore& store, LocalClock& localClock, RandomSource& random)
+        : face_(face), seg_(seg), state_(state), timers_(timers), cues_(cues), patterns_(patterns), store_(store),
+          localClock_(localClock), random_(random) {}
 
     // Start-up: the high scores from the store.
     void readHiscores();
@@ -46,7 +54,7 @@ public:
 
     // Draws n on the readout (clamping it first when above 9990), sets the
     // pace and records a new high score of the game of kind `recordMode`.
-    void TrasformaScore(std::int32_t& n) { TrasformaScore(n, ctx_.state.Mode); }
+    void TrasformaScore(std::int32_t& n) { TrasformaScore(n, state_.Mode); }
     void TrasformaScore(std::int32_t& n, std::int32_t recordMode);
 
 private:
@@ -66,8 +74,15 @@ private:
     void drawReadout(std::int32_t& n);
     void showDigit(int position, int digit);
 
-    DeviceContext& ctx_;
+    Face& face_;
+    const Segments& seg_;
+    GameState& state_;
+    Timers& timers_;
+    CuePlayers& cues_;
     ScreenPatterns& patterns_;
+    SettingsStore& store_;
+    LocalClock& localClock_;
+    RandomSource& random_;
 };
 
 }  // namespace zelvora

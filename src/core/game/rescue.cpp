@@ -3,41 +3,41 @@
 namespace zelvora {
 
 void Game::TimerPreSalvataggioTimer() {
-    GameState& s = ctx_.state;
+    GameState& s = state_;
     const int c = s.HeliPos;
     // The ladder holds at most Mode men, and one rescue runs at a time: a
     // lead-in that finds no room is dropped like one the helicopter flew away from.
-    if (c < 1 || c > 4 || s.MenCarried >= s.Mode || ctx_.timers.enabled(TimerId::TimerSalvataggio)) {
+    if (c < 1 || c > 4 || s.MenCarried >= s.Mode || timers_.enabled(TimerId::TimerSalvataggio)) {
         dropPendingRescue();
         return;
     }
-    ctx_.cues.Stop(Cue::Danger);
-    ctx_.cues.Rewind(Cue::Danger);
+    cues_.Stop(Cue::Danger);
+    cues_.Rewind(Cue::Danger);
     s.HeliEnabled = false;
-    ctx_.face.Show(ctx_.seg.Ladder[c][1].Bar);
-    ctx_.cues.Play(Cue::Bar);
+    face_.Show(seg_.Ladder[c][1].Bar);
+    cues_.Play(Cue::Bar);
     s.RescueStep = 1;
-    ctx_.timers.setEnabled(TimerId::TimerSalvataggio, true);
-    ctx_.timers.setEnabled(TimerId::TimerPreSalvataggio, false);
+    timers_.setEnabled(TimerId::TimerSalvataggio, true);
+    timers_.setEnabled(TimerId::TimerPreSalvataggio, false);
 }
 
 void Game::TimerSalvataggioTimer() {
-    GameState& s = ctx_.state;
-    Face& face = ctx_.face;
+    GameState& s = state_;
+    Face& face = face_;
     const int c = s.HeliPos;
     if (c < 1 || c > 4) return;
-    const auto& ladder = ctx_.seg.Ladder[c];
-    ctx_.cues.Play(Cue::Bar);
+    const auto& ladder = seg_.Ladder[c];
+    cues_.Play(Cue::Bar);
 
     // The man leaves his window when the ladder reaches him.
     auto manLeavesWindow = [&] {
-        face.Hide(ctx_.seg.ManAt[c]);
-        ctx_.timers.setEnabled(ctx_.seg.DangerTimers[c], false);
+        face.Hide(seg_.ManAt[c]);
+        timers_.setEnabled(seg_.DangerTimers[c], false);
         patterns_.MostraPalazzo(c);
     };
 
     bool last = false;
-    switch (ctx_.seg.LadderRows[c]) {
+    switch (seg_.LadderRows[c]) {
     case 1:
         manLeavesWindow();
         last = true;
@@ -65,17 +65,17 @@ void Game::TimerSalvataggioTimer() {
 }
 
 void Game::completeRescue(int c) {
-    GameState& s = ctx_.state;
-    const LadderSlots& row = ctx_.seg.Ladder[c][1];
-    ctx_.face.Show(ctx_.face.IsShown(row.ML) ? row.MR : row.ML);
-    ctx_.timers.setEnabled(TimerId::TimerSalvataggio, false);
+    GameState& s = state_;
+    const LadderSlots& row = seg_.Ladder[c][1];
+    face_.Show(face_.IsShown(row.ML) ? row.MR : row.ML);
+    timers_.setEnabled(TimerId::TimerSalvataggio, false);
     s.HeliEnabled = true;
     s.MenCarried += 1;
     s.MenWaiting -= 1;
     s.DangerCount[c] = 0;
     for (int b = 1; b <= 4; ++b)
-        if (ctx_.face.IsShown(ctx_.seg.ManAt[b])) ctx_.timers.setEnabled(ctx_.seg.DangerTimers[b], true);
-    ctx_.timers.setEnabled(TimerId::TimerGioco, true);
+        if (face_.IsShown(seg_.ManAt[b])) timers_.setEnabled(seg_.DangerTimers[b], true);
+    timers_.setEnabled(TimerId::TimerGioco, true);
 }
 
 }  // namespace zelvora

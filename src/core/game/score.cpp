@@ -21,15 +21,15 @@ std::optional<std::int32_t> parseInteger(const std::string& text) {
 }  // namespace
 
 void Game::readHiscores() {
-    SettingsStore& store = ctx_.ports.store;
+    SettingsStore& store = store_;
     store.open("Software\\Quenmoth\\Zelvora");
-    GameState& s = ctx_.state;
+    GameState& s = state_;
     if (const auto text = store.readText("HiscoreA")) s.HiscoreA = parseInteger(*text).value_or(s.HiscoreA);
     if (const auto text = store.readText("HiscoreB")) s.HiscoreB = parseInteger(*text).value_or(s.HiscoreB);
 }
 
 void Game::showDigit(int position, int digit) {
-    ctx_.face.GivePicture(ctx_.seg.DigitPos[position], ctx_.seg.Digits[digit]);
+    face_.GivePicture(seg_.DigitPos[position], seg_.Digits[digit]);
 }
 
 void Game::drawReadout(std::int32_t& n) {
@@ -58,14 +58,14 @@ void Game::drawReadout(std::int32_t& n) {
 }
 
 void Game::highScoreStep(std::int32_t recordMode) {
-    GameState& s = ctx_.state;
+    GameState& s = state_;
     if (s.InGame && recordMode == 1 && s.Score > s.HiscoreA) {
         s.HiscoreA = s.Score;
-        ctx_.ports.store.writeText("HiScoreA", std::to_string(s.Score));
+        store_.writeText("HiScoreA", std::to_string(s.Score));
     }
     if (s.InGame && recordMode == 2 && s.Score > s.HiscoreB) {
         s.HiscoreB = s.Score;
-        ctx_.ports.store.writeText("HiScoreB", std::to_string(s.Score));
+        store_.writeText("HiScoreB", std::to_string(s.Score));
     }
 }
 

@@ -4,42 +4,42 @@ namespace zelvora {
 
 void Game::TimerAvvioTimer() {
     GeneraOmini();
-    ctx_.timers.setEnabled(TimerId::TimerGioco, true);
-    ctx_.timers.setEnabled(TimerId::TimerAvvio, false);
+    timers_.setEnabled(TimerId::TimerGioco, true);
+    timers_.setEnabled(TimerId::TimerAvvio, false);
 }
 
 void Game::reseedFromClock() {
-    const TimeOfDay t = ctx_.ports.clock.now();
-    ctx_.ports.random.seed(static_cast<unsigned>(((t.hour * 60 + t.minute) * 60 + t.second) * 1000 + t.millisecond));
+    const TimeOfDay t = localClock_.now();
+    random_.seed(static_cast<unsigned>(((t.hour * 60 + t.minute) * 60 + t.second) * 1000 + t.millisecond));
 }
 
 bool Game::windowTaken(int b) const {
-    if (ctx_.face.IsShown(ctx_.seg.ManAt[b])) return true;
+    if (face_.IsShown(seg_.ManAt[b])) return true;
     // The window being emptied by a rescue stays free of new men until the rescue ends.
-    return ctx_.timers.enabled(TimerId::TimerSalvataggio) && b == ctx_.state.HeliPos;
+    return timers_.enabled(TimerId::TimerSalvataggio) && b == state_.HeliPos;
 }
 
 int Game::drawWindow() {
-    int b = ctx_.ports.random.next(4) + 1;
-    while (windowTaken(b)) b = ctx_.ports.random.next(4) + 1;
+    int b = random_.next(4) + 1;
+    while (windowTaken(b)) b = random_.next(4) + 1;
     return b;
 }
 
 void Game::GeneraOmini() {
     reseedFromClock();
     const int b = drawWindow();
-    ctx_.face.Show(ctx_.seg.ManAt[b]);
-    ctx_.state.MenWaiting += 1;
-    ctx_.cues.Stop(Cue::Bar);
-    ctx_.cues.Rewind(Cue::Bar);
-    ctx_.cues.Stop(Cue::Danger);
-    ctx_.cues.Rewind(Cue::Danger);
-    ctx_.cues.Play(Cue::Danger);
+    face_.Show(seg_.ManAt[b]);
+    state_.MenWaiting += 1;
+    cues_.Stop(Cue::Bar);
+    cues_.Rewind(Cue::Bar);
+    cues_.Stop(Cue::Danger);
+    cues_.Rewind(Cue::Danger);
+    cues_.Play(Cue::Danger);
     placeMan(b);
 }
 
 void Game::TimerGiocoTimer() {
-    GameState& s = ctx_.state;
+    GameState& s = state_;
     s.TickCount += 1;
     if (s.TickCount < s.SpawnPeriod) return;
     s.TickCount = 1;
@@ -49,26 +49,26 @@ void Game::TimerGiocoTimer() {
         return;
     }
     const int b = drawWindow();
-    ctx_.face.Show(ctx_.seg.ManAt[b]);
+    face_.Show(seg_.ManAt[b]);
     s.MenWaiting += 1;
-    ctx_.cues.Stop(Cue::Bar);
-    ctx_.cues.Rewind(Cue::Bar);
-    ctx_.cues.Play(Cue::Danger);
+    cues_.Stop(Cue::Bar);
+    cues_.Rewind(Cue::Bar);
+    cues_.Play(Cue::Danger);
     placeMan(b);
 }
 
 // The part of placing a man that follows his cue: a rescue when he appears
 // under a helicopter with room, otherwise his building's danger count.
 void Game::placeMan(int b) {
-    const GameState& s = ctx_.state;
+    const GameState& s = state_;
     if (b == s.HeliPos && s.MenCarried < s.Mode)
-        ctx_.timers.setEnabled(TimerId::TimerPreSalvataggio, true);
+        timers_.setEnabled(TimerId::TimerPreSalvataggio, true);
     else
-        ctx_.timers.setEnabled(ctx_.seg.DangerTimers[b], true);
+        timers_.setEnabled(seg_.DangerTimers[b], true);
 }
 
 void Game::paceStep() {
-    GameState& s = ctx_.state;
+    GameState& s = state_;
     auto cycle = [&s](std::int32_t n) {
         while (n > 400) n -= 400;
         if (n < 150) s.SpawnPeriod = 30;

@@ -3,28 +3,28 @@
 namespace zelvora {
 
 void Game::gamePress(ControlId button, std::int32_t mode) {
-    GameState& s = ctx_.state;
-    ctx_.face.Hide(button);
+    GameState& s = state_;
+    face_.Hide(button);
     s.ButtonHeld = true;
     // A game still running is over now; its score can only be a record of its own kind.
     const std::int32_t runningMode = s.Mode;
     s.Mode = mode;
-    ctx_.timers.BloccaTimers();
-    ctx_.cues.BloccaMPlayers();
+    timers_.BloccaTimers();
+    cues_.BloccaMPlayers();
     patterns_.PreparaSchermo();
     TrasformaScore(mode == 1 ? s.HiscoreA : s.HiscoreB, runningMode);
     AvviaGioco();
 }
 
 void Game::gameRelease(ControlId button) {
-    ctx_.face.Show(button);
-    ctx_.state.ButtonHeld = false;
-    TrasformaScore(ctx_.state.Score);
+    face_.Show(button);
+    state_.ButtonHeld = false;
+    TrasformaScore(state_.Score);
 }
 
 void Game::AvviaGioco() {
-    GameState& s = ctx_.state;
-    ctx_.cues.Play(Cue::Start);
+    GameState& s = state_;
+    cues_.Play(Cue::Start);
     s.Chances = 2;
     s.HeliPos = 5;
     s.Score = 0;
@@ -36,7 +36,7 @@ void Game::AvviaGioco() {
     for (int b = 1; b <= 4; ++b) s.DangerCount[b] = 0;
     s.InGame = true;
     s.HeliEnabled = true;
-    ctx_.timers.setEnabled(TimerId::TimerAvvio, true);
+    timers_.setEnabled(TimerId::TimerAvvio, true);
 }
 
 }  // namespace zelvora
