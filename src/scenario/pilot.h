@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/device.h"
+#include "app/keys.h"
 
 namespace zelvora::scenario {
 
@@ -11,8 +12,6 @@ namespace zelvora::scenario {
 // "arrow key down", "arrow key up").
 template <typename AfterHandler>
 void pilotStep(Device& d, AfterHandler&& afterHandler) {
-    constexpr int kLeft = 37;
-    constexpr int kRight = 39;
     const GameState& s = d.state();
     const Timers& t = d.timers();
     const bool busy = t.enabled(TimerId::TimerPreSalvataggio) || t.enabled(TimerId::TimerSalvataggio) ||
@@ -30,7 +29,7 @@ void pilotStep(Device& d, AfterHandler&& afterHandler) {
         afterHandler("timer tick");
         return;
     }
-    const int key = target < s.HeliPos ? kLeft : kRight;
+    const int key = target < s.HeliPos ? kKeyLeft : kKeyRight;
     d.keyDown(key);
     afterHandler("arrow key down");
     d.keyUp(key);

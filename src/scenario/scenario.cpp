@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/device.h"
+#include "app/keys.h"
 #include "simulated_device.h"
 
 namespace zelvora::scenario {
@@ -214,8 +215,9 @@ MouseButton Run::button(const std::string& name) const {
 }
 
 int Run::keyCode(const std::string& name) const {
-    static const std::map<std::string, int> names{{"left", 37}, {"right", 39}, {"F1", 112}, {"F2", 113},
-                                                  {"F3", 114},  {"F4", 115},   {"Esc", 27}};
+    static const std::map<std::string, int> names{
+        {"left", kKeyLeft},          {"right", kKeyRight},        {"F1", functionKey(1)}, {"F2", functionKey(2)},
+        {"F3", functionKey(3)}, {"F4", functionKey(4)}, {"Esc", kKeyEscape}};
     if (const auto it = names.find(name); it != names.end()) return it->second;
     return static_cast<int>(parseNumber(name, 1, 255, "key code"));
 }

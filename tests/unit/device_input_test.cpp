@@ -2,6 +2,7 @@
 // coordinates: hit testing, press capture, the drag and the pop-up menu.
 #include <gtest/gtest.h>
 
+#include "app/keys.h"
 #include "simulated_device.h"
 
 namespace zelvora {
@@ -109,13 +110,13 @@ TEST_F(DeviceInputTest, TheRightButtonReleaseRunsTheReleaseThenOpensTheMenu) {
 TEST_F(DeviceInputTest, HiddenButtonsAndTheirHolesReachTheFaceBelow) {
     // The left arrow picture is hidden while its key is down: a press there
     // reaches the face and starts a drag.
-    device().keyDown(37);
+    device().keyDown(kKeyLeft);
     ASSERT_FALSE(device().face().IsShown(Puls_Left));
     device().mouseDown(70, 300, MouseButton::Left);
     EXPECT_EQ(state().DragX, 70);
     EXPECT_EQ(state().DragY, 300);
     device().mouseUp(70, 300, MouseButton::Left);
-    device().keyUp(37);
+    device().keyUp(kKeyLeft);
     // Shown again, it takes the press and nothing is dragged.
     device().mouseDown(71, 301, MouseButton::Left);
     EXPECT_EQ(state().DragX, 70);

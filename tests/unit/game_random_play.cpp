@@ -13,13 +13,12 @@
 #include <string>
 
 #include "app/device.h"
+#include "app/keys.h"
 #include "simulated_device.h"
 
 namespace zelvora {
 namespace {
 
-constexpr int kLeft = 37;
-constexpr int kRight = 39;
 
 
 // What the walk has reached, so that a walk that never plays fails loudly.
@@ -86,7 +85,7 @@ private:
 
     std::string randomKey() {
         // Arrows, a letter and the disabled menu shortcuts F3 and F4; never Esc.
-        static constexpr std::array<int, 7> kKeys{kLeft, kRight, kLeft, kRight, 65, 114, 115};
+        static constexpr std::array<int, 7> kKeys{kKeyLeft, kKeyRight, kKeyLeft, kKeyRight, 'A', functionKey(3), functionKey(4)};
         const int key = kKeys[static_cast<std::size_t>(pick(static_cast<int>(kKeys.size())))];
         if (keyHeld_ == key || (keyHeld_ && pick(2) == 0)) {
             const int released = *keyHeld_;
@@ -121,7 +120,7 @@ private:
         }
         if (s.MenCarried >= s.Mode || (s.MenCarried > 0 && target == 0)) target = 5;
         if (target == 0 || target == s.HeliPos) return calm_ ? shortWait() : randomWait();
-        const int key = target < s.HeliPos ? kLeft : kRight;
+        const int key = target < s.HeliPos ? kKeyLeft : kKeyRight;
         if (keyHeld_) {
             rig_.device->keyUp(*keyHeld_);
             keyHeld_.reset();

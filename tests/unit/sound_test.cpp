@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,16 @@ public:
     void rewind(Cue cue) override { calls.push_back("rewind " + std::string(cueName(cue))); }
 };
 
+// The text of the failure that ended the opening, if any.
+std::optional<std::string> openError(CuePlayers& players) {
+    try {
+        players.openAll();
+    } catch (const std::runtime_error& error) {
+        return error.what();
+    }
+    return std::nullopt;
+}
+
 TEST(CuePlayersTest, OpeningStopsAtTheFirstFailure) {
     struct OpenCase {
         std::optional<Cue> failAt;
@@ -146,7 +157,7 @@ TEST(CuePlayersTest, OpeningStopsAtTheFirstFailure) {
         CuePlayers players(output);
         std::vector<std::string> noted;
         players.setListener([&](CueOp op, Cue cue) { noted.push_back(std::string(cueOpName(op)) + ":" + std::string(cueName(cue))); });
-        EXPECT_EQ(players.openAll(), c.error);
+        EXPECT_EQ(openError(players), c.error);
         std::vector<std::string> expectedCalls;
         for (const auto& path : c.opened) expectedCalls.push_back("open " + path);
         EXPECT_EQ(output.calls, expectedCalls);
@@ -166,7 +177,7 @@ TEST(CuePlayersTest, EveryOperationIsNotedButOnlyOpenPlayersReceiveIt) {
     CuePlayers players(output);
     std::vector<std::string> noted;
     players.setListener([&](CueOp op, Cue cue) { noted.push_back(std::string(cueOpName(op)) + ":" + std::string(cueName(cue))); });
-    ASSERT_TRUE(players.openAll().has_value());
+    ASSERT_TRUE(openError(players).has_value());
     output.calls.clear();
     noted.clear();
 
@@ -185,7 +196,7 @@ TEST(CuePlayersTest, BloccaMPlayersLeavesEveryCueSilentAtItsStart) {
     SimulatedSound sound([&] { return now; });
     for (Cue cue : {Cue::Start, Cue::Danger, Cue::Miss, Cue::Bar}) sound.setLength(cue, 1000);
     CuePlayers players(sound);
-    ASSERT_FALSE(players.openAll().has_value());
+    ASSERT_FALSE(openError(players).has_value());
     players.Play(Cue::Start);
     players.Play(Cue::Bar);
     now = 400;

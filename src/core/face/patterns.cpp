@@ -83,6 +83,15 @@ void ScreenPatterns::setAllLadders(bool shown) {
     set(ladder[3][3].ML);
 }
 
+void ScreenPatterns::hideLadders() { setAllLadders(false); }
+
+void ScreenPatterns::hideLadderTop(int c) {
+    const LadderSlots& row = seg_.Ladder[c][1];
+    face_.Hide(row.Bar);
+    face_.Hide(row.ML);
+    face_.Hide(row.MR);
+}
+
 void ScreenPatterns::hideMarks() {
     for (ControlId id : {ControlId::Im_TimePM, ControlId::Im_TimePP, ControlId::Im_TimeBell, ControlId::Im_Miss1,
                          ControlId::Im_Miss2})
@@ -114,7 +123,7 @@ void ScreenPatterns::SvuotaSchermo() {
     setHelicopters(0, 6, false);
     setMenAtWindows(false);
     setSafeMen(false);
-    setAllLadders(false);
+    hideLadders();
     MostraPalazzo(1);
     for (int b = 2; b <= 5; ++b) NascondiPalazzo(b);
 }
@@ -126,7 +135,7 @@ void ScreenPatterns::PreparaSchermo() {
     setHelicopters(6, 6, false);
     setMenAtWindows(false);
     setSafeMen(false);
-    setAllLadders(false);
+    hideLadders();
     for (int b = 1; b <= 5; ++b) MostraPalazzo(b);
 }
 

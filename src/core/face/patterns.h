@@ -20,6 +20,10 @@ public:
     void DangerPalazzo(int b);
     void NascondiPalazzo(int b);
 
+    // Every rung of every ladder and every man on one; the top rung of column c and its men.
+    void hideLadders();
+    void hideLadderTop(int c);
+
     void RiempiSchermo();
     void SvuotaSchermo();
     void PreparaSchermo();

@@ -2,11 +2,18 @@
 
 namespace zelvora {
 
+namespace {
+// Danger ticks (100 ms each) of a waiting man: his building shows its danger
+// look after three seconds and is lost after five.
+constexpr std::int32_t kDangerLookTicks = 30;
+constexpr std::int32_t kBuildingLostTicks = 50;
+}  // namespace
+
 void Game::CalcolaCicloPericoli(int b) {
     GameState& s = state_;
     s.DangerCount[b] += 1;
-    if (s.DangerCount[b] == 30) patterns_.DangerPalazzo(b);
-    if (s.DangerCount[b] == 50) {
+    if (s.DangerCount[b] == kDangerLookTicks) patterns_.DangerPalazzo(b);
+    if (s.DangerCount[b] == kBuildingLostTicks) {
         patterns_.NascondiPalazzo(b);
         face_.Hide(seg_.ManAt[b]);
         timers_.BloccaTimers();
@@ -43,10 +50,7 @@ void Game::firstMissReset() {
     s.ScoreAtMiss = s.Score;
     NascondiHeli();
     // What a cut-short rescue or landing left on the screen goes with the helicopter.
-    for (int c = 1; c <= 5; ++c)
-        for (int r = 1; r <= 3; ++r)
-            for (ControlId id : {seg_.Ladder[c][r].Bar, seg_.Ladder[c][r].ML, seg_.Ladder[c][r].MR})
-                if (id != ControlId::None) face.Hide(id);
+    patterns_.hideLadders();
     face.Hide(seg_.SafeMen[1]);
     face.Hide(seg_.SafeMen[2]);
     s.MenCarried = 0;

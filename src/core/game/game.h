@@ -60,13 +60,13 @@ public:
 private:
     void gamePress(ControlId button, std::int32_t mode);
     void gameRelease(ControlId button);
+    void spawnMan(bool restartDanger);
     void placeMan(int b);
     int drawWindow();
     bool windowTaken(int b) const;
     void reseedFromClock();
     void moveHelicopter(int step);
     void dropPendingRescue();
-    void startRescue();
     void completeRescue(int c);
     void firstMissReset();
     void paceStep();

@@ -1,21 +1,12 @@
+#include "app/keys.h"
 #include "game/game.h"
 
 namespace zelvora {
 
-namespace {
-constexpr int kLeftArrow = 37;
-constexpr int kRightArrow = 39;
-}  // namespace
-
 void Game::NascondiHeli() {
     const GameState& s = state_;
     face_.Hide(seg_.HeliAt[s.HeliPos]);
-    if (s.MenCarried > 0 && s.HeliPos >= 1 && s.HeliPos <= 5) {
-        const LadderSlots& row = seg_.Ladder[s.HeliPos][1];
-        face_.Hide(row.Bar);
-        face_.Hide(row.ML);
-        face_.Hide(row.MR);
-    }
+    if (s.MenCarried > 0 && s.HeliPos >= 1 && s.HeliPos <= 5) patterns_.hideLadderTop(s.HeliPos);
 }
 
 void Game::MostraHeli() {
@@ -32,10 +23,10 @@ void Game::MostraHeli() {
 void Game::FormKeyDown(int key) {
     GameState& s = state_;
     if (s.ButtonHeld) s.MoveLatch = true;
-    if (key == kLeftArrow) {
+    if (key == kKeyLeft) {
         face_.Hide(ControlId::Puls_Left);
         if (s.HeliEnabled && !s.MoveLatch && s.HeliPos > 0) moveHelicopter(-1);
-    } else if (key == kRightArrow) {
+    } else if (key == kKeyRight) {
         face_.Hide(ControlId::Puls_Right);
         if (s.HeliEnabled && !s.MoveLatch && s.HeliPos < 6) moveHelicopter(+1);
     }
@@ -50,8 +41,8 @@ void Game::FormKeyDown(int key) {
 
 void Game::FormKeyUp(int key) {
     if (!state_.ButtonHeld) state_.MoveLatch = false;
-    if (key == kLeftArrow) face_.Show(ControlId::Puls_Left);
-    if (key == kRightArrow) face_.Show(ControlId::Puls_Right);
+    if (key == kKeyLeft) face_.Show(ControlId::Puls_Left);
+    if (key == kKeyRight) face_.Show(ControlId::Puls_Right);
 }
 
 void Game::moveHelicopter(int step) {

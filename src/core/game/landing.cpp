@@ -2,14 +2,15 @@
 
 namespace zelvora {
 
+namespace {
+constexpr std::int32_t kPointsPerMan = 10;
+}  // namespace
+
 void Game::TimerPrePunteggioTimer() {
     GameState& s = state_;
-    const LadderSlots& row = seg_.Ladder[5][1];
-    face_.Hide(row.ML);
-    face_.Hide(row.Bar);
-    face_.Hide(row.MR);
+    patterns_.hideLadderTop(5);
     for (int i = 1; i <= s.MenCarried && i <= 2; ++i) face_.Show(seg_.SafeMen[i]);
-    s.Score += 10 * s.MenCarried;
+    s.Score += kPointsPerMan * s.MenCarried;
     TrasformaScore(s.Score);
     s.MenCarried = 0;
     timers_.setEnabled(TimerId::TimerPostPunteggio, true);

@@ -7,6 +7,9 @@
 namespace zelvora {
 
 namespace {
+// The highest value the readout draws: its last digit always shows 0.
+constexpr std::int32_t kReadoutTop = 9990;
+
 // The decimal text of a 32-bit integer, as written by the high-score step:
 // an optional sign and digits, nothing else.
 std::optional<std::int32_t> parseInteger(const std::string& text) {
@@ -33,8 +36,8 @@ void Game::showDigit(int position, int digit) {
 }
 
 void Game::drawReadout(std::int32_t& n) {
-    if (n > 9990) {
-        n = 9990;
+    if (n > kReadoutTop) {
+        n = kReadoutTop;
         return;
     }
     if (n == 0) {

@@ -1,6 +1,38 @@
 #include "game/game.h"
 
+#include <cstdint>
+#include <limits>
+
 namespace zelvora {
+
+namespace {
+// With every window taken, the count drops this far below its restart value,
+// so the next try comes a little later than a spawn would (44 ticks at pace 40).
+constexpr std::int32_t kFullWindowsBackOff = 5;
+
+// One pace rule: a score above `after` and below `before` sets the spawn
+// period. Neighbouring rules share the nine scores between two multiples of
+// ten, which play never reaches; where two match, the later one wins.
+struct PaceRule {
+    std::int64_t after;
+    std::int64_t before;
+    std::int32_t period;
+};
+constexpr std::int64_t kAny = std::numeric_limits<std::int64_t>::max();
+
+// The first chance starts slow and quickens until kCycleStart points...
+constexpr PaceRule kFirstChancePace[] = {{-kAny, 150, 40}, {140, 350, 30}, {340, 500, 20}, {490, kAny, 10}};
+constexpr std::int32_t kCycleStart = 600;
+// ...then, as after the first miss, the pace runs through this cycle every kCycleLength points.
+constexpr PaceRule kCyclePace[] = {{-kAny, 150, 30}, {140, 300, 20}, {290, kAny, 10}};
+constexpr std::int32_t kCycleLength = 400;
+
+template <std::size_t N>
+void applyPace(const PaceRule (&rules)[N], std::int32_t n, std::int32_t& period) {
+    for (const PaceRule& rule : rules)
+        if (n > rule.after && n < rule.before) period = rule.period;
+}
+}  // namespace
 
 void Game::TimerAvvioTimer() {
     GeneraOmini();
@@ -27,15 +59,7 @@ int Game::drawWindow() {
 
 void Game::GeneraOmini() {
     reseedFromClock();
-    const int b = drawWindow();
-    face_.Show(seg_.ManAt[b]);
-    state_.MenWaiting += 1;
-    cues_.Stop(Cue::Bar);
-    cues_.Rewind(Cue::Bar);
-    cues_.Stop(Cue::Danger);
-    cues_.Rewind(Cue::Danger);
-    cues_.Play(Cue::Danger);
-    placeMan(b);
+    spawnMan(true);
 }
 
 void Game::TimerGiocoTimer() {
@@ -45,14 +69,24 @@ void Game::TimerGiocoTimer() {
     s.TickCount = 1;
     reseedFromClock();
     if (s.MenWaiting >= 4) {
-        s.TickCount -= 5;
+        s.TickCount -= kFullWindowsBackOff;
         return;
     }
+    spawnMan(false);
+}
+
+// A new man at a free window drawn at random, with his cue: the Bar cue is
+// stopped and rewound, the Danger cue (first silenced and rewound when asked) played.
+void Game::spawnMan(bool restartDanger) {
     const int b = drawWindow();
     face_.Show(seg_.ManAt[b]);
-    s.MenWaiting += 1;
+    state_.MenWaiting += 1;
     cues_.Stop(Cue::Bar);
     cues_.Rewind(Cue::Bar);
+    if (restartDanger) {
+        cues_.Stop(Cue::Danger);
+        cues_.Rewind(Cue::Danger);
+    }
     cues_.Play(Cue::Danger);
     placeMan(b);
 }
@@ -70,18 +104,11 @@ void Game::placeMan(int b) {
 void Game::paceStep() {
     GameState& s = state_;
     auto cycle = [&s](std::int32_t n) {
-        while (n > 400) n -= 400;
-        if (n < 150) s.SpawnPeriod = 30;
-        if (n > 140 && n < 300) s.SpawnPeriod = 20;
-        if (n > 290) s.SpawnPeriod = 10;
+        while (n > kCycleLength) n -= kCycleLength;
+        applyPace(kCyclePace, n, s.SpawnPeriod);
     };
-    if (s.Chances == 2 && s.Score < 600) {
-        if (s.Score < 150) s.SpawnPeriod = 40;
-        if (s.Score > 140 && s.Score < 350) s.SpawnPeriod = 30;
-        if (s.Score > 340 && s.Score < 500) s.SpawnPeriod = 20;
-        if (s.Score > 490) s.SpawnPeriod = 10;
-    }
-    if (s.Chances == 2 && s.Score >= 600) cycle(s.Score - 600);
+    if (s.Chances == 2 && s.Score < kCycleStart) applyPace(kFirstChancePace, s.Score, s.SpawnPeriod);
+    if (s.Chances == 2 && s.Score >= kCycleStart) cycle(s.Score - kCycleStart);
     if (s.Chances == 1) cycle(s.Score - s.ScoreAtMiss);
 }
 

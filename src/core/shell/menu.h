@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 
+#include "app/keys.h"
+
 namespace zelvora {
 
 enum class MenuItem { PM_1About, PM_2N1, PM_3Readme, PM_4Whatsnew, PM_5N2, PM_6Instruct, PM_7N3, PM_8Exit };
@@ -23,14 +25,14 @@ struct MenuItemSpec {
 };
 
 inline constexpr std::array<MenuItemSpec, kMenuItemCount> kMenuItems{{
-    {MenuItem::PM_1About, "PM_1About", "About...", 112, "F1", true, true},
+    {MenuItem::PM_1About, "PM_1About", "About...", functionKey(1), "F1", true, true},
     {MenuItem::PM_2N1, "PM_2N1", "-", 0, "", true, false},
-    {MenuItem::PM_3Readme, "PM_3Readme", "View 'Readme.txt'", 113, "F2", true, false},
-    {MenuItem::PM_4Whatsnew, "PM_4Whatsnew", "View 'Whatsnew.txt'", 114, "F3", false, false},
+    {MenuItem::PM_3Readme, "PM_3Readme", "View 'Readme.txt'", functionKey(2), "F2", true, false},
+    {MenuItem::PM_4Whatsnew, "PM_4Whatsnew", "View 'Whatsnew.txt'", functionKey(3), "F3", false, false},
     {MenuItem::PM_5N2, "PM_5N2", "-", 0, "", true, false},
-    {MenuItem::PM_6Instruct, "PM_6Instruct", "Open 'Manual.exe'", 115, "F4", false, false},
+    {MenuItem::PM_6Instruct, "PM_6Instruct", "Open 'Manual.exe'", functionKey(4), "F4", false, false},
     {MenuItem::PM_7N3, "PM_7N3", "-", 0, "", true, false},
-    {MenuItem::PM_8Exit, "PM_8Exit", "E&xit", 27, "Esc", true, false},
+    {MenuItem::PM_8Exit, "PM_8Exit", "E&xit", kKeyEscape, "Esc", true, false},
 }};
 
 inline const MenuItemSpec& menuItemSpec(MenuItem item) { return kMenuItems[static_cast<int>(item)]; }

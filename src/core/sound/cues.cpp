@@ -1,6 +1,7 @@
 #include "sound/cues.h"
 
 #include <array>
+#include <stdexcept>
 
 namespace zelvora {
 
@@ -28,15 +29,13 @@ std::optional<CueOp> cueOpByName(std::string_view name) {
     return std::nullopt;
 }
 
-std::optional<std::string> CuePlayers::openAll() {
+void CuePlayers::openAll() {
     for (Cue cue : kAllCues) {
         note(CueOp::Open, cue);
-        if (auto error = output_.open(cue, cueFileName(cue))) {
-            return error->empty() ? std::string("Unknown error code") : *error;
-        }
+        if (auto error = output_.open(cue, cueFileName(cue)))
+            throw std::runtime_error(error->empty() ? std::string("Unknown error code") : *error);
         open_[static_cast<size_t>(cue)] = true;
     }
-    return std::nullopt;
 }
 
 void CuePlayers::Play(Cue cue) {

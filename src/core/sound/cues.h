@@ -29,8 +29,8 @@ public:
     void setListener(Listener listener) { listener_ = std::move(listener); }
 
     // Opens the players in the order Start, Danger, Miss, Bar; the first
-    // failure ends the sequence and its text is returned.
-    std::optional<std::string> openAll();
+    // failure ends the sequence and is thrown as std::runtime_error with its text.
+    void openAll();
 
     // A player that is not open ignores every operation.
     void Play(Cue cue);

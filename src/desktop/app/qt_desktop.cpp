@@ -1,7 +1,6 @@
 #include "app/qt_desktop.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
@@ -63,7 +62,7 @@ void QtDesktop::bringToFront(Window window) {
 
 void QtDesktop::popupMenu() {
     // Opened after the current event, so that no menu loop runs inside a device handler.
-    QTimer::singleShot(0, menu_, [this] { menu_->popup(QCursor::pos()); });
+    QTimer::singleShot(0, menu_, [this] { menu_->openAtPointer(); });
 }
 
 void QtDesktop::shellOpen(const std::string& target) { desktop::shellOpen(target); }
