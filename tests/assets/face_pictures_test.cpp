@@ -20,16 +20,16 @@ constexpr QRgb kBlack = 0xFF000000;
 constexpr QRgb kWhite = 0xFFFFFFFF;
 constexpr QRgb kRedBrown = 0xFF301010;
 
-QString nameOf(const zelvora::ControlSpec& control) {
+QString nameOf(const zelvora::ControlInfo& control) {
     return QString::fromLatin1(control.name.data(), static_cast<qsizetype>(control.name.size()));
 }
 
-QString pathOf(const zelvora::ControlSpec& control) {
+QString pathOf(const zelvora::ControlInfo& control) {
     return QStringLiteral("face/") + nameOf(control) + (control.picture == PictureKind::Jpeg ? QStringLiteral(".jpg") : QStringLiteral(".bmp"));
 }
 
 QImage picture(ControlId id) {
-    return QImage::fromData(readAsset(pathOf(zelvora::controlSpec(id)))).convertToFormat(QImage::Format_RGB32);
+    return QImage::fromData(readAsset(pathOf(zelvora::controlInfo(id)))).convertToFormat(QImage::Format_RGB32);
 }
 
 QImage decodedFace() { return picture(ControlId::Im_Base); }
@@ -113,7 +113,7 @@ TEST(FacePictures, PixelFactsTheDrawingRuleDependsOn) {
     for (const Case& c : {Case{ControlId::Im_Heli1Bar1, kBlack}, Case{ControlId::Im_Heli1MR1, kBlack},
                           Case{ControlId::Im_Quake2A, kBlack}, Case{ControlId::Im_TimePM, kBlack},
                           Case{ControlId::Im_TimePP, kBlack}, Case{ControlId::Im_Quake4D, kRedBrown}}) {
-        SCOPED_TRACE(std::string(zelvora::controlSpec(c.id).name));
+        SCOPED_TRACE(std::string(zelvora::controlInfo(c.id).name));
         EXPECT_EQ(bottomLeft(picture(c.id)), c.bottomLeft);
     }
     const QImage bar = picture(ControlId::Im_Heli1Bar1);
@@ -124,7 +124,7 @@ TEST(FacePictures, PixelFactsTheDrawingRuleDependsOn) {
 TEST(FacePictures, RightHandPicturesMirrorTheLeftHandOnes) {
     for (const auto& [left, right] : {std::pair{ControlId::Im_Heli1ML1, ControlId::Im_Heli1MR1},
                                       std::pair{ControlId::Im_HeliMissL, ControlId::Im_HeliMissR}}) {
-        SCOPED_TRACE(std::string(zelvora::controlSpec(right).name));
+        SCOPED_TRACE(std::string(zelvora::controlInfo(right).name));
         const QImage l = picture(left);
         EXPECT_FALSE(l == l.mirrored(true, false)) << "a symmetric picture proves nothing here";
         EXPECT_EQ(picture(right), l.mirrored(true, false));
@@ -155,7 +155,7 @@ TEST(FacePictures, ButtonCapsAreBrighterAndWarmerThanTheFacesOwnDrawing) {
     const QImage face = decodedFace();
     for (ControlId id : {ControlId::Puls_Time, ControlId::Puls_GameA, ControlId::Puls_GameB, ControlId::Puls_Left,
                          ControlId::Puls_Right}) {
-        const auto& control = zelvora::controlSpec(id);
+        const auto& control = zelvora::controlInfo(id);
         SCOPED_TRACE(std::string(control.name));
         const QImage cap = picture(id);
         // The middle of the cap, away from its rim.

@@ -23,7 +23,7 @@ QImage renderFace(const Face& face, const FacePictures& pictures) {
 }
 
 QImage regionOf(const QImage& image, ControlId id) {
-    const Rect r = controlSpec(id).rect();
+    const Rect r = controlInfo(id).rect();
     return image.copy(r.left, r.top, r.width, r.height);
 }
 
@@ -67,7 +67,7 @@ TEST_F(ShippedFace, BlackCornerPicturesStillShowTheirStrokes) {
     const QImage empty = renderFace(face, pictures);
     for (ControlId id : {ControlId::Im_Heli1MR1, ControlId::Im_Quake2A, ControlId::Im_TimePM, ControlId::Im_TimePP}) {
         face.Show(id);
-        EXPECT_NE(regionOf(renderFace(face, pictures), id), regionOf(empty, id)) << controlSpec(id).name;
+        EXPECT_NE(regionOf(renderFace(face, pictures), id), regionOf(empty, id)) << controlInfo(id).name;
         face.Hide(id);
     }
 }

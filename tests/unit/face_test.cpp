@@ -16,7 +16,7 @@ using enum ControlId;
 
 std::vector<Rect> rectsOf(std::initializer_list<ControlId> ids) {
     std::vector<Rect> rects;
-    for (ControlId id : ids) rects.push_back(controlSpec(id).rect());
+    for (ControlId id : ids) rects.push_back(controlInfo(id).rect());
     return rects;
 }
 
@@ -167,7 +167,7 @@ TEST(FaceTest, AsLoadedAndPictureSharing) {
                                     {Im_Heli1Bar2, Im_Heli1Bar1}, {Im_Heli3ML3, Im_Heli1ML1}, {Im_Heli3Bar3, Im_Heli1Bar1},
                                     {Im_Man3, Im_Miss1},          {Im_ManSafe2, Im_Miss1}};
     for (const auto& share : shares)
-        EXPECT_EQ(started.pictureOf(share.target), share.source) << controlSpec(share.target).name;
+        EXPECT_EQ(started.pictureOf(share.target), share.source) << controlInfo(share.target).name;
     for (const auto& control : kControls) {
         if (control.picture != PictureKind::Copy) continue;
         EXPECT_EQ(started.pictureOf(control.id), control.copyOf) << control.name;

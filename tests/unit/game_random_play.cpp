@@ -72,7 +72,7 @@ private:
             const ControlId game = pick(2) == 0 ? ControlId::Puls_GameA : ControlId::Puls_GameB;
             rig_.device->pressControl(game, MouseButton::Left, 0, 0);
             rig_.device->releaseControl(game, MouseButton::Left, 0, 0);
-            return "click " + std::string(controlSpec(game).name);
+            return "click " + std::string(controlInfo(game).name);
         }
         return pick(2) == 0 ? flyTowardsWork() : shortWait();
     }
@@ -141,7 +141,7 @@ private:
             const auto [control, button] = *pressed_;
             rig_.device->releaseControl(control, button, pick(40), pick(20));
             pressed_.reset();
-            return "release " + std::string(controlSpec(control).name);
+            return "release " + std::string(controlInfo(control).name);
         }
         const ControlId control = kControls[static_cast<std::size_t>(pick(static_cast<int>(kControls.size())))];
         // The TIME and ACL buttons end the game: press them seldom.
@@ -149,7 +149,7 @@ private:
         const MouseButton button = kButtons[static_cast<std::size_t>(pick(static_cast<int>(kButtons.size())))];
         rig_.device->pressControl(control, button, pick(40), pick(20));
         pressed_ = std::pair{control, button};
-        return "press " + std::string(controlSpec(control).name);
+        return "press " + std::string(controlInfo(control).name);
     }
 
     std::string drag() {

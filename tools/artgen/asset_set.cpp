@@ -20,7 +20,7 @@ using zelvora::PictureKind;
 
 constexpr int kFaceJpegQuality = 92;
 
-void requireSize(const QImage& image, const zelvora::ControlSpec& control) {
+void requireSize(const QImage& image, const zelvora::ControlInfo& control) {
     if (image.width() != control.width || image.height() != control.height)
         throw std::logic_error("picture of " + std::string(control.name) + " is not the size of its control");
 }

@@ -9,8 +9,8 @@ using zelvora::ControlId;
 using zelvora::PictureKind;
 
 // The kind of picture a control draws, following copies to their source.
-PictureKind drawnKind(const zelvora::ControlSpec& control) {
-    return control.picture == PictureKind::Copy ? zelvora::controlSpec(control.copyOf).picture : control.picture;
+PictureKind drawnKind(const zelvora::ControlInfo& control) {
+    return control.picture == PictureKind::Copy ? zelvora::controlInfo(control.copyOf).picture : control.picture;
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ namespace {
 using zelvora::ControlId;
 
 QRectF rectOf(ControlId id) {
-    const auto r = zelvora::controlSpec(id).rect();
+    const auto r = zelvora::controlInfo(id).rect();
     return QRectF(r.left, r.top, r.width, r.height);
 }
 

@@ -439,7 +439,7 @@ QImage twoColourSegment(ControlId id) {
             return crack(3, 16, 1.4, {{2.2, 0.5}, {0.8, 4}, {2.2, 8}, {0.8, 12}, {1.5, 15.5}}, {1, 15});
         default: break;
     }
-    const auto& control = zelvora::controlSpec(id);
+    const auto& control = zelvora::controlInfo(id);
     return blank(control.width, control.height);
 }
 
@@ -477,12 +477,12 @@ QImage fullColourStrokes(ControlId id) {
             return crack(3, 36, 1.2, {{2, 0.5}, {0.6, 6}, {2.3, 12}, {0.6, 18}, {2.3, 24}, {0.7, 30}, {0.5, 35.5}}, {0, 35});
         default: break;
     }
-    const auto& control = zelvora::controlSpec(id);
+    const auto& control = zelvora::controlInfo(id);
     return blank(control.width, control.height);
 }
 
 QImage fullColourSegment(ControlId id, const QImage& decodedFace) {
-    const auto& control = zelvora::controlSpec(id);
+    const auto& control = zelvora::controlInfo(id);
     QImage picture = decodedFace.copy(control.left, control.top, control.width, control.height).convertToFormat(QImage::Format_RGB32);
     const QImage strokes = fullColourStrokes(id);
     for (int y = 0; y < control.height; ++y)

@@ -105,13 +105,13 @@ void Device::routePress(ControlId over, MouseButton button, int x, int y) {
     const ControlId target = capture_ ? capture_->control : over;
     if (target == ControlId::None) return;
     if (!capture_) capture_ = Capture{target, button};
-    guarded([&] { dispatchPress(target, button, x - controlSpec(target).left, y - controlSpec(target).top); });
+    guarded([&] { dispatchPress(target, button, x - controlInfo(target).left, y - controlInfo(target).top); });
 }
 
 void Device::routeMove(ControlId over, int x, int y, bool leftHeld) {
     const ControlId target = capture_ ? capture_->control : over;
     if (target != ControlId::Im_Base && target != ControlId::Im_ScreenTop) return;
-    guarded([&] { Im_BaseMouseMove(x - controlSpec(target).left, y - controlSpec(target).top, leftHeld); });
+    guarded([&] { Im_BaseMouseMove(x - controlInfo(target).left, y - controlInfo(target).top, leftHeld); });
 }
 
 void Device::routeRelease(ControlId over, MouseButton button) {
@@ -123,11 +123,11 @@ void Device::routeRelease(ControlId over, MouseButton button) {
 }
 
 void Device::pressControl(ControlId control, MouseButton button, int x, int y) {
-    routePress(control, button, x + controlSpec(control).left, y + controlSpec(control).top);
+    routePress(control, button, x + controlInfo(control).left, y + controlInfo(control).top);
 }
 
 void Device::moveOverControl(ControlId control, int x, int y, bool leftHeld) {
-    routeMove(control, x + controlSpec(control).left, y + controlSpec(control).top, leftHeld);
+    routeMove(control, x + controlInfo(control).left, y + controlInfo(control).top, leftHeld);
 }
 
 void Device::releaseControl(ControlId control, MouseButton button, int, int) { routeRelease(control, button); }
@@ -152,7 +152,7 @@ void Device::keyUp(int key) {
 }
 
 void Device::chooseMenuItem(MenuItem item) {
-    const MenuItemSpec& entry = menuItemSpec(item);
+    const MenuItemInfo& entry = menuItemInfo(item);
     if (!entry.enabled || entry.isSeparator()) return;
     guarded([&] {
         switch (item) {

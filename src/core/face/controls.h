@@ -31,7 +31,7 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
-struct ControlSpec {
+struct ControlInfo {
     ControlId id;
     std::string_view name;
     int left, top, width, height;
@@ -46,7 +46,7 @@ struct ControlSpec {
     }
 };
 
-inline constexpr std::array<ControlSpec, kControlCount> kControls{{
+inline constexpr std::array<ControlInfo, kControlCount> kControls{{
     {ControlId::Im_Base, "Im_Base", 0, 0, 559, 440, true, false, PictureKind::Jpeg, ControlId::None},
     {ControlId::Puls_Time, "Puls_Time", 68, 83, 46, 22, true, false, PictureKind::Jpeg, ControlId::None},
     {ControlId::Puls_GameA, "Puls_GameA", 443, 84, 47, 22, true, false, PictureKind::Jpeg, ControlId::None},
@@ -136,7 +136,7 @@ inline constexpr std::array<ControlSpec, kControlCount> kControls{{
 }};
 
 inline constexpr int index(ControlId id) { return static_cast<int>(id); }
-inline const ControlSpec& controlSpec(ControlId id) { return kControls[static_cast<size_t>(index(id))]; }
+inline const ControlInfo& controlInfo(ControlId id) { return kControls[static_cast<size_t>(index(id))]; }
 
 std::optional<ControlId> controlByName(std::string_view name);
 

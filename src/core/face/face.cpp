@@ -65,7 +65,7 @@ std::vector<Rect> Face::takeChangedRects() {
 
 ControlId Face::controlAt(int x, int y) const {
     for (int i = kControlCount - 1; i >= 0; --i) {
-        const ControlSpec& control = kControls[static_cast<size_t>(i)];
+        const ControlInfo& control = kControls[static_cast<size_t>(i)];
         if (at(control.id).shown && control.rect().contains(x, y)) return control.id;
     }
     return ControlId::None;

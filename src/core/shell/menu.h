@@ -13,7 +13,7 @@ namespace zelvora {
 enum class MenuItem { PM_1About, PM_2N1, PM_3Readme, PM_4Whatsnew, PM_5N2, PM_6Instruct, PM_7N3, PM_8Exit };
 inline constexpr int kMenuItemCount = 8;
 
-struct MenuItemSpec {
+struct MenuItemInfo {
     MenuItem id;
     std::string_view name;      // "PM_1About"
     std::string_view caption;   // "About...", with '&' before the access key; "-" for a separator
@@ -24,7 +24,7 @@ struct MenuItemSpec {
     bool isSeparator() const { return caption == "-"; }
 };
 
-inline constexpr std::array<MenuItemSpec, kMenuItemCount> kMenuItems{{
+inline constexpr std::array<MenuItemInfo, kMenuItemCount> kMenuItems{{
     {MenuItem::PM_1About, "PM_1About", "About...", functionKey(1), "F1", true, true},
     {MenuItem::PM_2N1, "PM_2N1", "-", 0, "", true, false},
     {MenuItem::PM_3Readme, "PM_3Readme", "View 'Readme.txt'", functionKey(2), "F2", true, false},
@@ -35,7 +35,7 @@ inline constexpr std::array<MenuItemSpec, kMenuItemCount> kMenuItems{{
     {MenuItem::PM_8Exit, "PM_8Exit", "E&xit", kKeyEscape, "Esc", true, false},
 }};
 
-inline const MenuItemSpec& menuItemSpec(MenuItem item) { return kMenuItems[static_cast<int>(item)]; }
+inline const MenuItemInfo& menuItemInfo(MenuItem item) { return kMenuItems[static_cast<int>(item)]; }
 
 // The item whose shortcut is this key, enabled or not.
 inline std::optional<MenuItem> menuItemForShortcut(int key) {

@@ -6,7 +6,7 @@
 namespace zelvora::desktop {
 
 QString FacePictures::fileName(ControlId owner) {
-    const ControlSpec& control = controlSpec(owner);
+    const ControlInfo& control = controlInfo(owner);
     const char* extension = control.picture == PictureKind::Jpeg ? ".jpg" : ".bmp";
     return QString::fromUtf8(control.name.data(), static_cast<qsizetype>(control.name.size())) + extension;
 }
@@ -33,7 +33,7 @@ QString describeKind(PictureKind kind) {
     }
 }
 
-QImage readPicture(const QString& path, const ControlSpec& control) {
+QImage readPicture(const QString& path, const ControlInfo& control) {
     if (!QFileInfo::exists(path)) throw PictureError(("Cannot load the picture " + path + ": the file is missing").toStdString());
     QImageReader reader(path);
     reader.setAutoTransform(false);
@@ -60,7 +60,7 @@ QImage readPicture(const QString& path, const ControlSpec& control) {
 
 FacePictures FacePictures::load(const QString& folder) {
     FacePictures pictures;
-    for (const ControlSpec& control : kControls) {
+    for (const ControlInfo& control : kControls) {
         if (!control.ownsPicture()) continue;
         const QImage image = readPicture(folder + "/" + fileName(control.id), control);
         Prepared& prepared = pictures.pictures_[static_cast<size_t>(index(control.id))];

@@ -43,7 +43,7 @@ void FaceWindow::repaintRects(const std::vector<Rect>& rects) {
 }
 
 void FaceWindow::paintFace(QPainter& painter, const QRect& area, const Face& face, const FacePictures& pictures) {
-    for (const ControlSpec& control : kControls) {
+    for (const ControlInfo& control : kControls) {
         if (!face.IsShown(control.id)) continue;
         const QRect rect = toQRect(control.rect());
         if (!rect.intersects(area)) continue;

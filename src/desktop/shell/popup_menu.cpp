@@ -14,7 +14,7 @@ QString toQString(std::string_view text) { return QString::fromUtf8(text.data(),
 
 PopupMenu::PopupMenu(QWidget* parent) : QMenu(parent) {
     setObjectName(QStringLiteral("PM_Menu"));
-    for (const MenuItemSpec& entry : kMenuItems) {
+    for (const MenuItemInfo& entry : kMenuItems) {
         if (entry.isSeparator()) {
             addSeparator()->setObjectName(toQString(entry.name));
             continue;
