@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/device.h"
-#include "app/keys.h"
+#include "platform/keys.h"
 
 namespace zelvora::scenario {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/device.h"
-#include "app/keys.h"
+#include "platform/keys.h"
 #include "simulated_device.h"
 
 namespace zelvora::scenario {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ports.h"
 #include "game/random.h"
+#include "platform/ports.h"
 
 namespace zelvora::scenario {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "app/ports.h"
+#include "platform/ports.h"
 
 namespace zelvora {
 

@@ -2,7 +2,7 @@
 // coordinates: hit testing, press capture, the drag and the pop-up menu.
 #include <gtest/gtest.h>
 
-#include "app/keys.h"
+#include "platform/keys.h"
 #include "simulated_device.h"
 
 namespace zelvora {

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "app/device.h"
-#include "app/keys.h"
+#include "platform/keys.h"
 #include "simulated_device.h"
 
 namespace zelvora {

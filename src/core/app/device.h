@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "app/ports.h"
 #include "clock/clock.h"
 #include "face/face.h"
 #include "face/patterns.h"
 #include "face/segments.h"
 #include "game/game.h"
 #include "game/state.h"
+#include "platform/ports.h"
 #include "schedule/timers.h"
 #include "shell/menu.h"
 #include "sound/cues.h"

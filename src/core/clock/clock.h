@@ -1,11 +1,11 @@
 // The time of day on the readout, and the TIME button with its seconds view.
 #pragma once
 
-#include "app/ports.h"
 #include "face/face.h"
 #include "face/patterns.h"
 #include "face/segments.h"
 #include "game/state.h"
+#include "platform/ports.h"
 #include "schedule/timers.h"
 #include "sound/cues.h"
 

@@ -4,11 +4,11 @@
 
 #include <cstdint>
 
-#include "app/ports.h"
 #include "face/face.h"
 #include "face/patterns.h"
 #include "face/segments.h"
 #include "game/state.h"
+#include "platform/ports.h"
 #include "schedule/timers.h"
 #include "sound/cues.h"
 

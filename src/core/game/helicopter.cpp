@@ -1,5 +1,6 @@
-#include "app/keys.h"
 #include "game/game.h"
+
+#include "platform/keys.h"
 
 namespace zelvora {
 

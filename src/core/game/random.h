@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "app/ports.h"
+#include "platform/ports.h"
 
 namespace zelvora {
 

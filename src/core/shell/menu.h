@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "app/keys.h"
+#include "platform/keys.h"
 
 namespace zelvora {
 

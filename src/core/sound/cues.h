@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/ports.h"
+#include "platform/ports.h"
 
 namespace zelvora {
 

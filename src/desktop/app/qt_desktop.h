@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/ports.h"
+#include "platform/ports.h"
 
 class QWidget;
 

@@ -3,7 +3,7 @@
 
 #include <QTime>
 
-#include "app/ports.h"
+#include "platform/ports.h"
 
 namespace zelvora::desktop {
 

@@ -10,8 +10,8 @@
 #include <QWindow>
 
 #include "app/device_driver.h"
-#include "app/keys.h"
 #include "face/pointer.h"
+#include "platform/keys.h"
 
 namespace zelvora::desktop {
 
