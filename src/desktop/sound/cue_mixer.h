@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "core/app/ports.h"
+#include "core/platform/ports.h"
 
 namespace zelvora::desktop {
 

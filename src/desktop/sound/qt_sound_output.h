@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app/ports.h"
+#include "core/platform/ports.h"
 #include "desktop/sound/cue_mixer.h"
 
 class QAudioSink;

@@ -9,7 +9,7 @@
 // warning line (the same warning is not repeated until something succeeds).
 #pragma once
 
-#include "core/app/ports.h"
+#include "core/platform/ports.h"
 #include "desktop/store/settings_location.h"
 #include "desktop/store/settings_text.h"
 
