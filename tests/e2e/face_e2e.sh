@@ -15,6 +15,10 @@ check "the splash window comes up" test -n "$splash"
 [[ -n "$splash" ]] || { e2e_finish; exit 1; }
 read -r sx sy sw sh < <(window_geometry "$splash")
 check "the splash window is centred" test "$sx" -eq $(((1280 - sw) / 2)) -a "$sy" -eq $(((1024 - sh) / 2))
+# Before PLAY the splash window is all there is on the screen: the face,
+# placed off the screen, is not mapped at all.
+shown=$(xdotool search --onlyvisible --class zelvora 2>/dev/null | sort -u)
+check "before PLAY only the splash window is mapped ($(echo $shown))" test "$shown" = "$splash"
 
 # PLAY, a real click on its button.
 xdotool mousemove $((sx + 96 + 32)) $((sy + 268 + 12)) click 1
