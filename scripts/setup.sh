@@ -11,13 +11,13 @@ set -euo pipefail
 mode=${1:-run}
 
 # Building and running: compilers, CMake, Qt, libsndfile, the sound server's
-# client library (through Qt Multimedia), the fonts the windows use and the
-# desktop's open action.
+# client library (Qt Multimedia's audio output talks to the server through
+# libpulse directly, so no GStreamer plugin is needed), the fonts the windows
+# use and the desktop's open action.
 run_packages=(
   g++ cmake make pkg-config
   qt6-base-dev qt6-multimedia-dev libgl-dev qt6-qpa-plugins
   libsndfile1-dev libpulse0
-  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-pulseaudio
   fonts-liberation xdg-utils
 )
 # The tests only: GoogleTest, a private X server and input, a private sound

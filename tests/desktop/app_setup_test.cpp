@@ -51,6 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"ShortVersion", {"-v"}, 0, ZELVORA_VERSION, ""},
         CommandLineCase{"UnknownLongOption", {"--fullscreen"}, 2, "", "zelvora: Unknown option 'fullscreen'"},
         CommandLineCase{"UnknownShortOption", {"-x"}, 2, "", "Try 'zelvora --help'"},
+        CommandLineCase{"QtsHelpAllIsNotOffered", {"--help-all"}, 2, "", "Unknown option 'help-all'"},
         CommandLineCase{"ValueForAFlag", {"--version=2"}, 2, "", "zelvora: "},
         CommandLineCase{"AFileName", {"game.sav"}, 2, "", "unexpected argument 'game.sav'"},
         CommandLineCase{"AFileNameAfterHelp", {"--help", "x"}, 2, "", "unexpected argument 'x'"}),

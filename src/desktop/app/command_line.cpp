@@ -14,8 +14,14 @@ CommandLine readCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Zelvora Simulator: the helicopter rescue game and clock of a card-sized LCD handheld."));
-    const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption version = parser.addVersionOption();
+    // Declared here rather than with the parser's own helpers, which would
+    // also accept options (--help-all) that the program does not act on.
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Print these options and exit."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Print the version and exit."));
+    parser.addOption(help);
+    parser.addOption(version);
 
     CommandLine result;
     if (!parser.parse(arguments)) {
