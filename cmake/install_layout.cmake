@@ -20,3 +20,6 @@ endforeach()
 set(ZELVORA_FULL_DATADIR "${_zelvora_full_DATADIR}")
 # The data folder as the installed program sees it from its own folder.
 file(RELATIVE_PATH ZELVORA_DATA_FROM_BINDIR "${_zelvora_full_BINDIR}" "${_zelvora_full_DATADIR}")
+# Folders made by the install are 0755 whatever the umask, as packages need.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

@@ -19,15 +19,15 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # plugin and the fonts the windows are lettered in. Wayland is optional.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, xdg-utils")
+# The long description; cpack puts the summary above it and indents it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-"${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
- A card-sized LCD handheld game on the desktop: fly the helicopter along the
- top of the screen, drop the rope ladder over the men waiting at the windows
- of four buildings and carry them to the landing spot. Game A carries one man
- at a time, Game B two. When no game runs the device is a clock.
- .
- The window is a picture of the device's face; every mark of its screen is
- a small picture, shown or hidden. High scores are kept per user, and the
- four sounds play through the desktop's sound server.")
+"A card-sized LCD handheld game on the desktop: fly the helicopter along the
+top of the screen, drop the rope ladder over the men waiting at the windows
+of four buildings and carry them to the landing spot. Game A carries one man
+at a time, Game B two. When no game runs the device is a clock.
+
+The window is a picture of the device's face; every mark of its screen is
+a small picture, shown or hidden. High scores are kept per user, and the
+four sounds play through the desktop's sound server.")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -23,7 +23,7 @@ not_root=$(grep -vc ' root/root ' <<<"$contents" || true)
 check "the package's files belong to root ($not_root others)" test "$not_root" -eq 0
 
 # Errors fail; each warning left is either fixed or overridden with a reason.
-lintian --no-tag-display-limit "$deb" >"$e2e_tmp/lintian.log" 2>&1 || true
+lintian --tag-display-limit 0 "$deb" >"$e2e_tmp/lintian.log" 2>&1 || true
 cat "$e2e_tmp/lintian.log"
 check "lintian finds no errors" bash -c "! grep -q '^E: ' '$e2e_tmp/lintian.log'"
 check "lintian finds no warnings" bash -c "! grep -q '^W: ' '$e2e_tmp/lintian.log'"

@@ -4,6 +4,18 @@
 # The command line works without any display.
 contains() { [[ "$1" == *"$2"* ]]; }
 
+# A shown window by its exact title. Windows come and go meanwhile, which can
+# make a single search fail, so it is asked again until the time is up.
+find_window() {  # TITLE -> window id
+  local id
+  for _ in $(seq 100); do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1) || true
+    [[ -n "$id" ]] && break
+    sleep 0.1
+  done
+  echo "$id"
+}
+
 check_command_line() {  # PROGRAM
   local program=$1 out status
   status=0; out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" --version 2>&1) || status=$?
@@ -35,7 +47,7 @@ OPEN
   e2e_pids+=("$program_pid")
 
   local splash
-  splash=$(wait_window "About Zelvora...")
+  splash=$(find_window "About Zelvora...")
   check "the splash window comes up" test -n "$splash"
   [[ -n "$splash" ]] || return 0
   sleep 0.5
@@ -46,7 +58,7 @@ OPEN
     clients=$(xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -o '0x[0-9a-f]*' | wc -l)
     check "the window manager lists one window, the splash ($clients)" test "$clients" -eq 1
   fi
-  check "the splash window carries the program's icon" bash -c "xprop -id $splash _NET_WM_ICON | grep -q '16, 16'"
+  check "the splash window carries the program's icon" bash -c "xprop -id $splash _NET_WM_ICON | grep -q 'Icon (32 x 32)'"
 
   local inputs
   inputs=$(pactl list sink-inputs 2>/dev/null)
@@ -54,9 +66,10 @@ OPEN
   check "the sound stream has the game role" grep -q 'media.role = "game"' <<<"$inputs"
   check "the sound stream has the program's icon" grep -q "application.icon_name = \"$ZELVORA_EXPECTED_APP_ID\"" <<<"$inputs"
 
-  xdotool key --window "$splash" Return
+  xdotool windowfocus --sync "$splash" 2>/dev/null || true
+  xdotool key Return
   local face
-  face=$(wait_window "Zelvora Simulator")
+  face=$(find_window "Zelvora Simulator")
   check "Return on the splash window presses PLAY" test -n "$face"
   [[ -n "$face" ]] || return 0
   read -r fx fy fw fh < <(window_geometry "$face")
