@@ -28,7 +28,7 @@ test_packages=(
   xvfb xauth xdotool x11-utils openbox
   pulseaudio pulseaudio-utils
   imagemagick
-  desktop-file-utils appstream man-db lintian dpkg-dev fakeroot file
+  desktop-file-utils appstream man-db lintian dpkg-dev file
 )
 
 case "$mode" in
