@@ -74,8 +74,9 @@ OPEN
   [[ -n "$face" ]] || return 0
   read -r fx fy fw fh < <(window_geometry "$face")
   check "PLAY shows the face at the centre ($fx,$fy ${fw}x$fh)" test "$fx" -eq 360 -a "$fy" -eq 292 -a "$fw" -eq 559
+  # Keys go to the window with the focus: the face, once the click has given it.
   xdotool mousemove $((fx + 30)) $((fy + 400)) click 1
-  sleep 0.3
+  for _ in $(seq 30); do [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$face" ]] && break; sleep 0.1; done
   xdotool key --window "$face" F2
   for _ in $(seq 30); do [[ -s "$e2e_tmp/opened" ]] && break; sleep 0.1; done
   check "F2 opens the installed read-me ($(cat "$e2e_tmp/opened" 2>/dev/null))" \
