@@ -1,17 +1,41 @@
 #!/usr/bin/env bash
-# Installs what the build, the program and the tests need, from Debian's
-# packages, when something is missing. Safe to run again.
+# Installs, from Debian's packages, what is missing for
+#   setup.sh run    building and running the program (the default)
+#   setup.sh test   that, and the tools the tests need besides
+# Safe to run again. It never removes or replaces an installed package: when
+# apt would do so (a sound server the desktop already has, for instance), it
+# stops with a message and installs nothing. It installs no sound server for
+# running the program, only the client library that talks to one.
 set -euo pipefail
 
-packages=(
+mode=${1:-run}
+
+# Building and running: compilers, CMake, Qt, libsndfile, the sound server's
+# client library (Qt Multimedia's audio output talks to the server through
+# libpulse directly, so no GStreamer plugin is needed), the fonts the windows
+# use and the desktop's open action.
+run_packages=(
   g++ cmake make pkg-config
   qt6-base-dev qt6-multimedia-dev libgl-dev qt6-qpa-plugins
-  libsndfile1-dev libgtest-dev libgmock-dev
-  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-pulseaudio
-  pulseaudio pulseaudio-utils
+  libsndfile1-dev libpulse0
   fonts-liberation xdg-utils
-  xvfb xauth xdotool x11-utils imagemagick
 )
+# The tests only: GoogleTest, a private X server and input, a private sound
+# server with its tools, picture tools, the desktop and package validators,
+# and what cpack needs to make the Debian package.
+test_packages=(
+  libgtest-dev libgmock-dev
+  xvfb xauth xdotool x11-utils openbox
+  pulseaudio pulseaudio-utils
+  imagemagick
+  desktop-file-utils appstream man-db lintian dpkg-dev file
+)
+
+case "$mode" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do
@@ -20,11 +44,29 @@ for package in "${packages[@]}"; do
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
-echo "Installing: ${missing[*]}"
 if [[ $(id -u) -eq 0 ]]; then
   sudo=()
 else
   sudo=(sudo)
 fi
+apt_options=(-y -qq --no-install-recommends)
+
 "${sudo[@]}" apt-get update -qq
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+# What apt would do, without doing it: any package it would remove (a
+# conflicting one it would replace shows as a removal too) stops the set-up.
+plan=$(LC_ALL=C apt-get -s "${apt_options[@]}" install "${missing[@]}" 2>&1) || {
+  echo "$plan" >&2
+  echo "setup: apt-get cannot install ${missing[*]}; nothing was changed." >&2
+  exit 1
+}
+removals=$(awk '/^Remv /{print $2}' <<<"$plan")
+if [[ -n "$removals" ]]; then
+  echo "setup: installing ${missing[*]} would remove these installed packages:" >&2
+  sed 's/^/  /' <<<"$removals" >&2
+  echo "setup: nothing was changed. Install the packages above by hand if you want that," >&2
+  echo "       or use a machine (or container) where they do not conflict." >&2
+  exit 1
+fi
+
+echo "Installing: ${missing[*]}"
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install "${apt_options[@]}" "${missing[@]}"

@@ -2,5 +2,5 @@
 # Builds everything and runs every test.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/build.sh"
+"$root/scripts/build.sh" test
 ctest --test-dir "$root/build" --output-on-failure --timeout 600 -j"$(nproc)"

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QScreen>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -112,7 +114,9 @@ TEST(FacePicturesLoad, ABrokenPictureIsReportedWithItsFileName) {
         FacePictures::load(dir.filePath("face"));
         FAIL() << "a broken picture was accepted";
     } catch (const PictureError& error) {
-        EXPECT_NE(std::string(error.what()).find("Im_Heli1.bmp"), std::string::npos) << error.what();
+        // Named where it lies, in double quotes, as every message of the program names a file.
+        const std::string quoted = '"' + dir.filePath("face/Im_Heli1.bmp").toStdString() + "\": ";
+        EXPECT_NE(std::string(error.what()).find(quoted), std::string::npos) << error.what();
     }
     QFile::remove(dir.filePath("face/Puls_Time.jpg"));
     QFile::copy(ZELVORA_SOURCE_ASSETS "/face/Im_Heli1.bmp", dir.filePath("face/Im_Heli1.bmp"));
@@ -132,7 +136,7 @@ protected:
         testing::ensureApplication();
         ASSERT_TRUE(config.isValid());
         qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-        program = std::make_unique<Application>(ZELVORA_SOURCE_ASSETS);
+        program = std::make_unique<Application>(DataLocation{QDir::cleanPath(ZELVORA_SOURCE_ASSETS "/..")});
         program->desktop().setErrorPresenter([this](const QString& text) { errors << text; });
         program->start();
         QCoreApplication::processEvents();
@@ -151,8 +155,23 @@ TEST_F(Program, StartsWithTheSplashWindowAndTheFaceOffTheScreen) {
     EXPECT_FALSE(program->aboutWindow().isVisible());
     EXPECT_EQ(program->faceWindow().pos(), QPoint(-600, -500));
     EXPECT_EQ(program->faceWindow().size(), QSize(559, 440));
+    EXPECT_FALSE(program->faceWindow().isVisible()) << "wholly off the screen, the face is not mapped";
     ASSERT_EQ(errors.size(), 1) << "no sound server: one error box";
     EXPECT_TRUE(QFile::exists(config.filePath("Quenmoth/Zelvora.conf"))) << "the store is created at start";
+}
+
+TEST_F(Program, PlayMapsTheFaceWhereItsPlaceMeetsTheScreen) {
+    play();
+    FaceWindow& face = program->faceWindow();
+    EXPECT_TRUE(face.isVisible());
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(face.pos(), QPoint(std::max(0, (screen.width() - 559) / 2), std::max(0, (screen.height() - 440) / 2)));
+
+    // A place wholly off the screen unmaps it again; one pixel on the screen is enough to show it.
+    program->desktop().placeMainWindow(-559, 10);
+    EXPECT_FALSE(face.isVisible());
+    program->desktop().placeMainWindow(-558, 10);
+    EXPECT_TRUE(face.isVisible());
 }
 
 TEST_F(Program, ShortcutKeysOnTheFaceGoToTheMenuFirst) {

@@ -151,12 +151,15 @@ TEST_F(AboutWindowTest, AShownAboutWindowDoesNotHoldUpTheEndOfTheProgram) {
     EXPECT_FALSE(about->isVisible());
 }
 
-TEST_F(AboutWindowTest, EscDoesNotCloseIt) {
+TEST_F(AboutWindowTest, EscClosesItAsItsCloseBoxDoesOtherKeysDoNothing) {
     showIt();
-    QTest::keyClick(about.get(), Qt::Key_Escape);
-    QTest::keyClick(about.get(), Qt::Key_Return);
+    for (Qt::Key other : {Qt::Key_Return, Qt::Key_Space, Qt::Key_F1, Qt::Key_Left}) QTest::keyClick(about.get(), other);
     EXPECT_TRUE(about->isVisible());
     EXPECT_EQ(closes, 0);
+
+    QTest::keyClick(about.get(), Qt::Key_Escape);
+    EXPECT_FALSE(about->isVisible());
+    EXPECT_EQ(closes, 1);
 }
 
 TEST(AboutWindowPictureTest, AMissingBannerFailsNamingTheFile) {

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QKeyEvent>
 #include <QTest>
 
 #include <optional>
@@ -144,6 +145,21 @@ TEST_F(SplashWindowTest, LinksAndPlayShowAHandAndReportTheirClicks) {
     QTest::mouseClick(play, Qt::LeftButton);
     EXPECT_EQ(playClicks, 1);
     EXPECT_EQ(links.size(), 2u);
+}
+
+TEST_F(SplashWindowTest, ReturnEnterAndSpacePressPlayOtherKeysDoNot) {
+    splash->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(splash.get()));
+    for (Qt::Key other : {Qt::Key_Escape, Qt::Key_Tab, Qt::Key_A, Qt::Key_Left}) QTest::keyClick(splash.get(), other);
+    EXPECT_EQ(playClicks, 0);
+    // The keyboard's repeat of a held key is not a second press.
+    QTest::keyPress(splash.get(), Qt::Key_Space);
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+    QCoreApplication::sendEvent(splash.get(), &repeat);
+    QTest::keyRelease(splash.get(), Qt::Key_Space);
+    EXPECT_EQ(playClicks, 1);
+    for (Qt::Key play : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) QTest::keyClick(splash.get(), play);
+    EXPECT_EQ(playClicks, 4);
 }
 
 TEST_F(SplashWindowTest, RefusesTheWindowManagersCloseButLetsTheProgramEnd) {

@@ -15,6 +15,10 @@ check "the splash window comes up" test -n "$splash"
 [[ -n "$splash" ]] || { e2e_finish; exit 1; }
 read -r sx sy sw sh < <(window_geometry "$splash")
 check "the splash window is centred" test "$sx" -eq $(((1280 - sw) / 2)) -a "$sy" -eq $(((1024 - sh) / 2))
+# Before PLAY the splash window is all there is on the screen: the face,
+# placed off the screen, is not mapped at all.
+shown=$(xdotool search --onlyvisible --class zelvora 2>/dev/null | sort -u)
+check "before PLAY only the splash window is mapped ($(echo $shown))" test "$shown" = "$splash"
 
 # PLAY, a real click on its button.
 xdotool mousemove $((sx + 96 + 32)) $((sy + 268 + 12)) click 1
@@ -83,9 +87,11 @@ if [[ -n "$about" ]]; then
   check "the About window sits at the top-left corner ($ax,$ay)" test "$ax" -le 10 -a "$ay" -le 40
 fi
 
-# Esc on the face ends the program at once, in the middle of a game.
+# Esc on the face ends the program at once, in the middle of a game. Keys
+# go to the window that has the focus, so the click on the face must have
+# taken it from the About window first.
 xdotool mousemove $((fx + 30)) $((fy + 400)) click 1
-sleep 0.2
+for _ in $(seq 30); do [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$face" ]] && break; sleep 0.1; done
 # The window goes between the key's press and its release, so xdotool may complain.
 xdotool key --window "$face" Escape 2>/dev/null || true
 for _ in $(seq 50); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done

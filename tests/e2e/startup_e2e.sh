@@ -15,7 +15,15 @@ box=$(wait_window "Zelvora Simulator")
 check "a missing SOUND folder shows an error box" test -n "$box"
 boxes=$(xdotool search --onlyvisible --name '^Zelvora Simulator$' 2>/dev/null | wc -l)
 xdotool key --window "$box" Return 2>/dev/null || true
-xdotool mousemove 640 512 key Return
+# A second Return only while the box is still there: on the splash window
+# Return presses PLAY.
+for _ in $(seq 20); do
+  [[ -z "$(xdotool search --onlyvisible --name '^Zelvora Simulator$' 2>/dev/null)" ]] && break
+  sleep 0.1
+done
+if [[ -n "$(xdotool search --onlyvisible --name '^Zelvora Simulator$' 2>/dev/null)" ]]; then
+  xdotool mousemove 640 512 key Return
+fi
 splash=$(wait_window "About Zelvora...")
 check "after the error box the splash window comes up" test -n "$splash"
 grep -q "START.WAV" "$e2e_tmp/program.log" || true

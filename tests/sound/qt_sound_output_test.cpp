@@ -89,8 +89,8 @@ TEST(NoSoundDevice, TheFirstOpenSaysSoAndEveryCueStaysSilent) {
     const auto error = output.open(Cue::Start, kStartPath);
 
     ASSERT_TRUE(error.has_value());
-    // The box names the file and the reason.
-    EXPECT_THAT(*error, HasSubstr("START.WAV"));
+    // The box names the file where it lies, as every other message does, and the reason.
+    EXPECT_THAT(*error, HasSubstr('"' + (dir.path() / "SOUND" / "START.WAV").string() + "\": "));
     EXPECT_THAT(*error, HasSubstr("No sound device: "));
     EXPECT_FALSE(output.isOpen(Cue::Start));
     // The device never calls the other operations on a player that failed to

@@ -2,6 +2,7 @@
 
 #include "bmp_writer.h"
 #include "cue_synth.h"
+#include "desktop_icons.h"
 #include "face/controls.h"
 #include "face_painter.h"
 #include "pixel_art.h"
@@ -81,6 +82,7 @@ AssetFiles buildAssets() {
 
     files[QStringLiteral("icon/Zelvora16.png")] = encodePng(iconPicture(16));
     files[QStringLiteral("icon/Zelvora32.png")] = encodePng(iconPicture(32));
+    files.merge(desktopIconFiles());
     files[QStringLiteral("shell/Im_Piccina.jpg")] = encodeJpeg(boxPhotograph(brightFace), 90);
     files[QStringLiteral("shell/Im_Foto.jpg")] = encodeJpeg(banner(), 90);
 

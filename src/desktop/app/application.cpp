@@ -2,7 +2,10 @@
 
 namespace zelvora::desktop {
 
-Application::Application(const QString& assetsFolder) : pictures_(FacePictures::load(assetsFolder + "/face")) {
+Application::Application(const DataLocation& data)
+    : pictures_(FacePictures::load(data.assets() + "/face")), sound_(data.soundFolders()) {
+    const QString assetsFolder = data.assets();
+    desktop_.setDocumentFolder(data.folder);
     device_ = std::make_unique<Device>(Ports{sound_, store_, clock_, random_, desktop_});
     driver_ = std::make_unique<DeviceDriver>(*device_, [this](const std::vector<Rect>& rects) {
         if (face_) face_->repaintRects(rects);

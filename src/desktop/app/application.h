@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/device.h"
+#include "app/data_location.h"
 #include "app/device_driver.h"
 #include "app/qt_desktop.h"
 #include "app/system_clock.h"
@@ -23,9 +24,10 @@ namespace zelvora::desktop {
 
 class Application {
 public:
-    // Loads the pictures from `assetsFolder` (throws PictureError naming a
-    // file that cannot be used) and makes the three windows.
-    explicit Application(const QString& assetsFolder);
+    // Loads the pictures from the data folder (throws PictureError naming a
+    // file that cannot be used) and makes the three windows; the sounds and
+    // the read-me are taken from there too.
+    explicit Application(const DataLocation& data);
     // Starts the device: the main window's creation handler, then the windows appear.
     void start();
     Application(const Application&) = delete;

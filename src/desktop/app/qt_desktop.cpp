@@ -1,6 +1,7 @@
 #include "app/qt_desktop.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
@@ -31,7 +32,18 @@ int QtDesktop::screenHeight() {
     return screen ? screen->geometry().height() : kFaceHeight;
 }
 
-void QtDesktop::placeMainWindow(int left, int top) { face_->move(left, top); }
+void QtDesktop::placeMainWindow(int left, int top) {
+    face_->move(left, top);
+    updateFaceMapping();
+}
+
+void QtDesktop::updateFaceMapping() {
+    const QRect place(face_->pos(), face_->size());
+    bool onScreen = false;
+    for (const QScreen* screen : QGuiApplication::screens()) onScreen = onScreen || screen->geometry().intersects(place);
+    const bool mapped = faceShown_ && onScreen;
+    if (face_->isVisible() != mapped) face_->setVisible(mapped);
+}
 
 QWidget& QtDesktop::widget(Window window) {
     switch (window) {
@@ -44,8 +56,12 @@ QWidget& QtDesktop::widget(Window window) {
 
 void QtDesktop::setWindowShown(Window window, bool shown) {
     if (window == Window::SplashForm && shown) showPendingErrors();
-    QWidget& w = widget(window);
-    w.setVisible(shown);
+    if (window == Window::Form1) {
+        faceShown_ = shown;
+        updateFaceMapping();
+    } else {
+        widget(window).setVisible(shown);
+    }
     // Once the splash window goes, the face is the active window, so keys reach it.
     if (window == Window::SplashForm && !shown) {
         face_->raise();
@@ -65,7 +81,9 @@ void QtDesktop::popupMenu() {
     QTimer::singleShot(0, menu_, [this] { menu_->openAtPointer(); });
 }
 
-void QtDesktop::shellOpen(const std::string& target) { desktop::shellOpen(target); }
+void QtDesktop::shellOpen(const std::string& target) {
+    desktop::shellOpen(target, documentFolder_.isEmpty() ? QDir::currentPath() : documentFolder_);
+}
 
 void QtDesktop::errorBox(const std::string& text) {
     pendingErrors_.push_back(QString::fromStdString(text));

@@ -23,6 +23,9 @@ class QtDesktop final : public QObject, public Desktop {
 public:
     // The windows are attached once they exist; they need the device, which needs this port.
     void attach(FaceWindow* face, SplashWindow* splash, AboutWindow* about, PopupMenu* menu);
+    // Where the documents the device names in its working directory
+    // (".\readme.txt") are opened from; the working directory when empty.
+    void setDocumentFolder(const QString& folder) { documentFolder_ = folder; }
 
     int screenWidth() override;
     int screenHeight() override;
@@ -41,11 +44,17 @@ public:
 
 private:
     QWidget& widget(Window window);
+    // The face is mapped only while the device shows it and some of it lies on
+    // a screen: a window manager would pull a mapped window back on screen, and
+    // a compositor that places windows itself would show it anywhere.
+    void updateFaceMapping();
 
     FaceWindow* face_ = nullptr;
     SplashWindow* splash_ = nullptr;
     AboutWindow* about_ = nullptr;
     PopupMenu* menu_ = nullptr;
+    bool faceShown_ = false;
+    QString documentFolder_;
     std::vector<QString> pendingErrors_;
     bool errorsScheduled_ = false;
     std::function<void(const QString&)> presentError_;

@@ -1,5 +1,6 @@
 #include "face_pictures.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 
@@ -33,22 +34,29 @@ QString describeKind(PictureKind kind) {
     }
 }
 
+// A path as messages show it: in the platform's own form, in double quotes.
+QString quotedPath(const QString& path) {
+    return QLatin1Char('"') + QDir::toNativeSeparators(path) + QLatin1Char('"');
+}
+
 QImage readPicture(const QString& path, const ControlInfo& control) {
-    if (!QFileInfo::exists(path)) throw PictureError(("Cannot load the picture " + path + ": the file is missing").toStdString());
+    if (!QFileInfo::exists(path))
+        throw PictureError(("Cannot load the picture " + quotedPath(path) + ": the file is missing").toStdString());
     QImageReader reader(path);
     reader.setAutoTransform(false);
     const QByteArray format = reader.format();
     QImage image = reader.read();
     if (image.isNull())
-        throw PictureError(("Cannot load the picture " + path + ": " + reader.errorString()).toStdString());
+        throw PictureError(("Cannot load the picture " + quotedPath(path) + ": " + reader.errorString()).toStdString());
     const bool formatFits = control.picture == PictureKind::TwoColour ? image.depth() == 1
                             : control.picture == PictureKind::FullColour ? image.depth() >= 24 && !image.hasAlphaChannel()
                                                                         : format == "jpeg";
     if (!formatFits)
-        throw PictureError(("Cannot use the picture " + path + ": it must be " + describeKind(control.picture)).toStdString());
+        throw PictureError(
+            ("Cannot use the picture " + quotedPath(path) + ": it must be " + describeKind(control.picture)).toStdString());
     if (image.width() != control.width || image.height() != control.height)
         throw PictureError(QString("Cannot use the picture %1: it is %2 x %3 pixels, the control is %4 x %5")
-                               .arg(path)
+                               .arg(quotedPath(path))
                                .arg(image.width())
                                .arg(image.height())
                                .arg(control.width)

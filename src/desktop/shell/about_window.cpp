@@ -57,6 +57,9 @@ void AboutWindow::closeEvent(QCloseEvent* event) {
     emit closed();
 }
 
-void AboutWindow::keyPressEvent(QKeyEvent* event) { event->accept(); }
+void AboutWindow::keyPressEvent(QKeyEvent* event) {
+    event->accept();
+    if (event->key() == Qt::Key_Escape && !event->isAutoRepeat()) close();
+}
 
 }  // namespace zelvora::desktop

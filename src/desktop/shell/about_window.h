@@ -47,8 +47,8 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    // Keys pressed here go nowhere: Esc does not close it, and the face
-    // never sees them.
+    // Esc closes the window as its close box does; other keys go nowhere,
+    // and the face never sees them.
     void keyPressEvent(QKeyEvent* event) override;
 };
 

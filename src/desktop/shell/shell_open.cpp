@@ -46,14 +46,16 @@ std::optional<QUrl> shellOpenUrl(const std::string& target, const QString& worki
     return linkUrl(text);
 }
 
-void shellOpen(const std::string& target) {
-    const std::optional<QUrl> url = shellOpenUrl(target, QDir::currentPath());
+void shellOpen(const std::string& target) { shellOpen(target, QDir::currentPath()); }
+
+void shellOpen(const std::string& target, const QString& documentFolder) {
+    const std::optional<QUrl> url = shellOpenUrl(target, documentFolder);
     if (!url) {
         logLine(target, "not a file of the working directory nor a mail or web link");
         return;
     }
     if (url->isLocalFile() && !QFileInfo::exists(url->toLocalFile())) {
-        logLine(target, "no such file");
+        logLine(target, ("no such file \"" + QDir::toNativeSeparators(url->toLocalFile()).toStdString() + "\"").c_str());
         return;
     }
     if (!QDesktopServices::openUrl(*url)) logLine(target, "the desktop has no program for it");

@@ -17,9 +17,12 @@ namespace zelvora::desktop {
 //  - nothing for any other target.
 std::optional<QUrl> shellOpenUrl(const std::string& target, const QString& workingDir);
 
-// Hands the target to the desktop's associated program and returns at once.
-// A target that maps to nothing, a missing file or a refusal of the desktop
-// changes nothing; each leaves one line on stderr.
+// Hands the target to the desktop's associated program and returns at once;
+// ".\name" targets are taken from documentFolder. A target that maps to
+// nothing, a missing file or a refusal of the desktop changes nothing; each
+// leaves one line on stderr.
+void shellOpen(const std::string& target, const QString& documentFolder);
+// The same, with the documents of the working directory.
 void shellOpen(const std::string& target);
 
 }  // namespace zelvora::desktop

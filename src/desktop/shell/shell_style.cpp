@@ -1,5 +1,6 @@
 #include "desktop/shell/shell_style.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
@@ -48,7 +49,8 @@ QPixmap loadShellPicture(const QString& path) {
     const QImage image = reader.read();
     if (image.isNull()) {
         const QString why = QFileInfo::exists(path) ? reader.errorString() : QStringLiteral("no such file");
-        throw std::runtime_error("Cannot load the picture \"" + path.toStdString() + "\": " + why.toStdString());
+        throw std::runtime_error("Cannot load the picture \"" + QDir::toNativeSeparators(path).toStdString() +
+                                 "\": " + why.toStdString());
     }
     return QPixmap::fromImage(image);
 }

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -44,11 +45,22 @@ SplashWindow::SplashWindow(const QString& shellPicturesFolder, QWidget* parent)
     play->setFocusPolicy(Qt::NoFocus);
     play->setAutoDefault(false);
     connect(play, &QPushButton::clicked, this, &SplashWindow::playClicked);
+    play_ = play;
 
     placeCentred();
     // Quitting closes every shown window first, and one that refuses keeps
     // the program running; the quit request arrives before those closes.
     if (QCoreApplication* application = QCoreApplication::instance()) application->installEventFilter(this);
+}
+
+void SplashWindow::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+        if (!event->isAutoRepeat()) play_->click();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 LinkLabel* SplashWindow::addLink(const char* name, const char* target, const QRect& box, Link link) {

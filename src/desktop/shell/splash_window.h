@@ -36,10 +36,13 @@ protected:
     // while the close that ends the program goes through.
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Return, Enter and Space press PLAY, as its click does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     LinkLabel* addLink(const char* name, const char* target, const QRect& box, Link link);
 
+    QPushButton* play_ = nullptr;
     bool quitting_ = false;
 };
 

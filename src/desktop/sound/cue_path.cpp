@@ -66,4 +66,16 @@ std::filesystem::path resolveCuePath(std::string_view devicePath, const std::fil
     return current.lexically_normal();
 }
 
+std::filesystem::path locateCueFile(std::string_view devicePath, const std::vector<std::filesystem::path>& folders) {
+    std::filesystem::path resolved;
+    for (const std::filesystem::path& folder : folders) {
+        resolved = resolveCuePath(devicePath, folder);
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(resolved, ec)) {
+            break;
+        }
+    }
+    return resolved;
+}
+
 }  // namespace zelvora::desktop

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 namespace zelvora::desktop {
 
@@ -13,5 +14,10 @@ namespace zelvora::desktop {
 // "sound/start.wav" on disk answers ".\SOUND\START.WAV". Parts that match
 // nothing are kept as written, so that a failed open names them.
 std::filesystem::path resolveCuePath(std::string_view devicePath, const std::filesystem::path& baseDir);
+
+// Resolves the device's path against each folder in turn and takes the first
+// file that is there. When none is, the last folder's answer is returned, so
+// that a failed open names the place the file was expected most.
+std::filesystem::path locateCueFile(std::string_view devicePath, const std::vector<std::filesystem::path>& folders);
 
 }  // namespace zelvora::desktop

@@ -41,7 +41,11 @@ int mixRateFor(const QAudioDevice& device) {
 
 }  // namespace
 
-QtSoundOutput::QtSoundOutput(std::filesystem::path baseDir) : baseDir_(std::move(baseDir)) {
+QtSoundOutput::QtSoundOutput(std::filesystem::path baseDir)
+    : QtSoundOutput(std::vector<std::filesystem::path>{std::move(baseDir)}) {}
+
+QtSoundOutput::QtSoundOutput(std::vector<std::filesystem::path> searchFolders)
+    : searchFolders_(std::move(searchFolders)) {
     feedTimer_.setTimerType(Qt::PreciseTimer);
     feedTimer_.setInterval(kFeedInterval);
     QObject::connect(&feedTimer_, &QTimer::timeout, [this] { feed(); });
@@ -126,11 +130,15 @@ std::optional<std::string> QtSoundOutput::open(Cue cue, const std::string& path)
         outputTried_ = true;
         outputError_ = connectOutput();
     }
-    if (outputError_) {
-        return "Cannot play the sound file " + path + ": " + *outputError_;
+    std::vector<std::filesystem::path> folders = searchFolders_;
+    for (std::filesystem::path& folder : folders) {
+        if (folder.empty()) folder = std::filesystem::current_path();
     }
-    const std::filesystem::path base = baseDir_.empty() ? std::filesystem::current_path() : baseDir_;
-    WavLoadResult loaded = loadWavFile(resolveCuePath(path, base));
+    const std::filesystem::path file = locateCueFile(path, folders);
+    if (outputError_) {
+        return "Cannot play the sound file \"" + file.string() + "\": " + *outputError_;
+    }
+    WavLoadResult loaded = loadWavFile(file);
     if (!loaded.sound) {
         return loaded.error;
     }

@@ -34,6 +34,9 @@ public:
     // Cue paths are resolved against baseDir, or against the working
     // directory at the time of opening when baseDir is empty.
     explicit QtSoundOutput(std::filesystem::path baseDir = {});
+    // Cue paths are looked up in each folder in turn (locateCueFile); an
+    // empty folder stands for the working directory at the time of opening.
+    explicit QtSoundOutput(std::vector<std::filesystem::path> searchFolders);
     ~QtSoundOutput() override;
     QtSoundOutput(const QtSoundOutput&) = delete;
     QtSoundOutput& operator=(const QtSoundOutput&) = delete;
@@ -62,7 +65,7 @@ private:
     bool checkOutput();
     void loseOutput();
 
-    std::filesystem::path baseDir_;
+    std::vector<std::filesystem::path> searchFolders_;
     CueMixer mixer_;
     std::array<bool, kCueCount> open_{};
     bool outputTried_ = false;

@@ -1,0 +1,53 @@
+#include "app/command_line.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+
+namespace zelvora::desktop {
+
+QString programVersion() {
+    return QStringLiteral(ZELVORA_VERSION);
+}
+
+CommandLine readCommandLine(const QStringList& arguments) {
+    const QString name = arguments.isEmpty() ? QStringLiteral("zelvora") : QFileInfo(arguments.first()).fileName();
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Zelvora Simulator: the helicopter rescue game and clock of a card-sized LCD handheld."));
+    // Declared here rather than with the parser's own helpers, which would
+    // also accept options (--help-all) that the program does not act on.
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Print these options and exit."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Print the version and exit."));
+    parser.addOption(help);
+    parser.addOption(version);
+
+    CommandLine result;
+    if (!parser.parse(arguments)) {
+        result.exitStatus = 2;
+        result.error = QStringLiteral("%1: %2\nTry '%1 --help' for the options.\n").arg(name, parser.errorText());
+        return result;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        result.exitStatus = 2;
+        result.error = QStringLiteral("%1: unexpected argument '%2'; the program takes no file names.\n"
+                                      "Try '%1 --help' for the options.\n")
+                           .arg(name, parser.positionalArguments().first());
+        return result;
+    }
+    if (parser.isSet(help)) {
+        result.exitStatus = 0;
+        // The parser's own text begins with the program's path; the name alone reads better.
+        QString text = parser.helpText();
+        const qsizetype firstLineEnd = text.indexOf(QLatin1Char('\n'));
+        text.replace(0, firstLineEnd, QStringLiteral("Usage: %1 [options]").arg(name));
+        result.output = text;
+    } else if (parser.isSet(version)) {
+        result.exitStatus = 0;
+        result.output = QStringLiteral("Zelvora Simulator %1\n").arg(programVersion());
+    }
+    return result;
+}
+
+}  // namespace zelvora::desktop

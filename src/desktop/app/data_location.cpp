@@ -1,0 +1,35 @@
+#include "app/data_location.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace zelvora::desktop {
+namespace {
+
+bool holdsPictures(const QString& folder) {
+    return QFileInfo(folder + QStringLiteral("/assets/face")).isDir();
+}
+
+}  // namespace
+
+std::vector<std::filesystem::path> DataLocation::soundFolders() const {
+    return {std::filesystem::path(), std::filesystem::path(QFile::encodeName(folder).toStdString())};
+}
+
+DataLocation findDataLocation(const QString& programFolder) {
+    const QString relativeInstall =
+        QDir::cleanPath(programFolder + QLatin1Char('/') + QStringLiteral(ZELVORA_DATA_FROM_BINDIR));
+    const QString candidates[] = {QDir::cleanPath(programFolder), relativeInstall,
+                                  QDir::cleanPath(QStringLiteral(ZELVORA_INSTALLED_DATA_DIR))};
+    for (const QString& candidate : candidates) {
+        if (holdsPictures(candidate)) return {QFileInfo(candidate).absoluteFilePath()};
+    }
+    return {relativeInstall};
+}
+
+QString programFolder() {
+    return QCoreApplication::applicationDirPath();
+}
+
+}  // namespace zelvora::desktop
