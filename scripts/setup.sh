@@ -5,8 +5,8 @@ set -euo pipefail
 
 packages=(
   g++ cmake make pkg-config
-  qt6-base-dev qt6-multimedia-dev libgl-dev qt6-qpa-plugins
-  libsndfile1-dev libgtest-dev libgmock-dev
+  qt6-base-dev qt6-multimedia-dev libgl-dev libxcb1-dev qt6-qpa-plugins
+  libsndfile1-dev libsamplerate0-dev libgtest-dev libgmock-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-pulseaudio
   pulseaudio pulseaudio-utils
   fonts-liberation xdg-utils
