@@ -1,15 +1,28 @@
 #include "app/application.h"
 
+#include "app/trace.h"
+
+#include <future>
+
 namespace zelvora::desktop {
 
-Application::Application(const QString& assetsFolder) : pictures_(FacePictures::load(assetsFolder + "/face")) {
+Application::Application(const QString& assetsFolder) {
+    // Both mostly wait: the decoder on the files, the connection on the sound server's answers.
+    std::future<FacePictures> facePictures =
+        std::async(std::launch::async, [folder = assetsFolder + "/face"] { return FacePictures::load(folder); });
+    sound_.connectEarly();
+    trace::record("sound-connected");
+    pictures_ = facePictures.get();
+    trace::record("face-pictures");
     device_ = std::make_unique<Device>(Ports{sound_, store_, clock_, random_, desktop_});
     driver_ = std::make_unique<DeviceDriver>(*device_, [this](const std::vector<Rect>& rects) {
         if (face_) face_->repaintRects(rects);
     });
     face_ = std::make_unique<FaceWindow>(*device_, *driver_, pictures_);
     splash_ = std::make_unique<SplashWindow>(assetsFolder + "/shell");
+    trace::record("splash-made");
     about_ = std::make_unique<AboutWindow>(assetsFolder + "/shell");
+    trace::record("about-made");
     menu_ = std::make_unique<PopupMenu>();
     desktop_.attach(face_.get(), splash_.get(), about_.get(), menu_.get());
 
@@ -26,6 +39,7 @@ Application::Application(const QString& assetsFolder) : pictures_(FacePictures::
 
 void Application::start() {
     driver_->deliver([this] { device_->start(); });
+    trace::record("started");
 }
 
 }  // namespace zelvora::desktop

@@ -24,7 +24,8 @@ namespace zelvora::desktop {
 class Application {
 public:
     // Loads the pictures from `assetsFolder` (throws PictureError naming a
-    // file that cannot be used) and makes the three windows.
+    // file that cannot be used) and makes the three windows. The face's
+    // pictures decode on a second thread while the sound server is reached.
     explicit Application(const QString& assetsFolder);
     // Starts the device: the main window's creation handler, then the windows appear.
     void start();

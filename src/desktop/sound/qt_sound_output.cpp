@@ -121,11 +121,15 @@ bool QtSoundOutput::outputSuspended() const {
     return sink_ && sink_->state() == QAudio::SuspendedState;
 }
 
-std::optional<std::string> QtSoundOutput::open(Cue cue, const std::string& path) {
+void QtSoundOutput::connectEarly() {
     if (!outputTried_) {
         outputTried_ = true;
         outputError_ = connectOutput();
     }
+}
+
+std::optional<std::string> QtSoundOutput::open(Cue cue, const std::string& path) {
+    connectEarly();
     if (outputError_) {
         return "Cannot play the sound file " + path + ": " + *outputError_;
     }
