@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
     zelvora::desktop::trace::openFromEnvironment();
     zelvora::desktop::trace::record("main");
     QApplication app(argc, argv);
+    zelvora::desktop::trace::record("application");
     if (argc < 2) {
         std::fprintf(stderr, "usage: zelvora-bench-bare PICTURE [--blink]\n");
         return 2;

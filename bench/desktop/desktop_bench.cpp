@@ -137,11 +137,11 @@ Nanos cpuNanos(pid_t pid) {
     return total;
 }
 
-// Times the main thread was woken to run: it gave up the processor (voluntary
-// switches) or was taken off it.
-long mainThreadSwitches(pid_t pid) {
+// Times the main thread went to sleep and was woken again (its voluntary
+// switches); being preempted by a busy neighbour is not a wake-up.
+long mainThreadWakeUps(pid_t pid) {
     const fs::path status = fs::path("/proc") / std::to_string(pid) / "task" / std::to_string(pid) / "status";
-    return statusField(pid, status, "voluntary_ctxt_switches") + statusField(pid, status, "nonvoluntary_ctxt_switches");
+    return statusField(pid, status, "voluntary_ctxt_switches");
 }
 
 // --- the private servers -----------------------------------------------
@@ -304,6 +304,8 @@ std::vector<Record> readTrace(const fs::path& path) {
 void benchStartup(const Bench& bench) {
     MapWatch& watch = *bench.watch;
     std::vector<double> programMs, bareMs, programMiB, bareMiB, programBeforeMain, bareBeforeMain;
+    // The program's own records of its start-up, in milliseconds from launch.
+    std::map<std::string, std::vector<double>> programMarks, bareMarks;
     const auto once = [&](bool program) {
         const fs::path trace = bench.tmp / "startup.trace";
         watch.drain();
@@ -319,12 +321,17 @@ void benchStartup(const Bench& bench) {
         (program ? programMs : bareMs).push_back(ms);
         (program ? programMiB : bareMiB).push_back(static_cast<double>(peakKiB) / 1024.0);
         (program ? programBeforeMain : bareBeforeMain).push_back(beforeMain);
+        for (const Record& r : records) {
+            std::vector<double>& marks = (program ? programMarks : bareMarks)[r.event];
+            marks.push_back(static_cast<double>(r.at - launched) / 1e6);
+        }
     };
     // One unmeasured run of each fills the file cache.
     once(true);
     once(false);
     programMs.clear(), bareMs.clear(), programMiB.clear(), bareMiB.clear();
     programBeforeMain.clear(), bareBeforeMain.clear();
+    programMarks.clear(), bareMarks.clear();
     for (int i = 0; i < bench.options.pairs; ++i) {
         const bool programFirst = i % 2 == 0;
         once(programFirst);
@@ -336,6 +343,16 @@ void benchStartup(const Bench& bench) {
                 p, b, p / b, bench.options.pairs);
     std::printf("         of which before main()           program %7.1f ms   bare window %7.1f ms\n",
                 median(programBeforeMain), median(bareBeforeMain));
+    const auto printMarks = [](const char* who, const std::map<std::string, std::vector<double>>& marks) {
+        std::vector<std::pair<double, std::string>> ordered;
+        for (const auto& [event, times] : marks) ordered.emplace_back(median(times), event);
+        std::sort(ordered.begin(), ordered.end());
+        std::printf("         %-12s", who);
+        for (const auto& [at, event] : ordered) std::printf(" %s %.1f", event.c_str(), at);
+        std::printf("  (ms from launch, medians)\n");
+    };
+    printMarks("program:", programMarks);
+    printMarks("bare window:", bareMarks);
     const double pm = median(programMiB), bm = median(bareMiB);
     std::printf("         peak memory at that moment       program %7.1f MiB  bare window %7.1f MiB  %.2fx\n", pm,
                 bm, pm / bm);
@@ -360,13 +377,13 @@ void benchIdle(const Bench& bench) {
     for (int round = 0; round < bench.options.idleRounds; ++round) {
         const Nanos start = now();
         const Nanos p0 = cpuNanos(program), b0 = cpuNanos(bare);
-        const long pw0 = mainThreadSwitches(program), bw0 = mainThreadSwitches(bare);
+        const long pw0 = mainThreadWakeUps(program), bw0 = mainThreadWakeUps(bare);
         sleepMs(bench.options.idleSeconds * 1000);
         const double seconds = static_cast<double>(now() - start) / 1e9;
         programCpu.push_back(static_cast<double>(cpuNanos(program) - p0) / 1e9 / seconds * 100);
         bareCpu.push_back(static_cast<double>(cpuNanos(bare) - b0) / 1e9 / seconds * 100);
-        programWakes.push_back(static_cast<double>(mainThreadSwitches(program) - pw0) / seconds);
-        bareWakes.push_back(static_cast<double>(mainThreadSwitches(bare) - bw0) / seconds);
+        programWakes.push_back(static_cast<double>(mainThreadWakeUps(program) - pw0) / seconds);
+        bareWakes.push_back(static_cast<double>(mainThreadWakeUps(bare) - bw0) / seconds);
     }
     stop(program);
     stop(bare);
