@@ -6,7 +6,7 @@
 
 namespace zelvora::desktop {
 
-Application::Application(const QString& assetsFolder) {
+Application::Application(const QString& assetsFolder) : shellFolder_(assetsFolder + "/shell") {
     // Both mostly wait: the decoder on the files, the connection on the sound server's answers.
     std::future<FacePictures> facePictures =
         std::async(std::launch::async, [folder = assetsFolder + "/face"] { return FacePictures::load(folder); });
@@ -19,22 +19,28 @@ Application::Application(const QString& assetsFolder) {
         if (face_) face_->repaintRects(rects);
     });
     face_ = std::make_unique<FaceWindow>(*device_, *driver_, pictures_);
-    splash_ = std::make_unique<SplashWindow>(assetsFolder + "/shell");
+    splash_ = std::make_unique<SplashWindow>(shellFolder_);
     trace::record("splash-made");
-    about_ = std::make_unique<AboutWindow>(assetsFolder + "/shell");
-    trace::record("about-made");
     menu_ = std::make_unique<PopupMenu>();
-    desktop_.attach(face_.get(), splash_.get(), about_.get(), menu_.get());
+    desktop_.attach(face_.get(), splash_.get(), [this]() -> AboutWindow& { return aboutWindow(); }, menu_.get());
 
     DeviceDriver& driver = *driver_;
     Device& device = *device_;
     QObject::connect(splash_.get(), &SplashWindow::playClicked, [&] { driver.deliver([&] { device.Puls_PlayClick(); }); });
     QObject::connect(splash_.get(), &SplashWindow::linkClicked,
                      [&](Link link) { driver.deliver([&] { device.linkClick(link); }); });
-    QObject::connect(about_.get(), &AboutWindow::closed, [&] { driver.deliver([&] { device.closeAbout(); }); });
     QObject::connect(menu_.get(), &PopupMenu::itemChosen,
                      [&](MenuItem item) { driver.deliver([&] { device.chooseMenuItem(item); }); });
 
+}
+
+AboutWindow& Application::aboutWindow() {
+    if (!about_) {
+        about_ = std::make_unique<AboutWindow>(shellFolder_);
+        QObject::connect(about_.get(), &AboutWindow::closed,
+                         [this] { driver_->deliver([this] { device_->closeAbout(); }); });
+    }
+    return *about_;
 }
 
 void Application::start() {

@@ -24,8 +24,9 @@ namespace zelvora::desktop {
 class Application {
 public:
     // Loads the pictures from `assetsFolder` (throws PictureError naming a
-    // file that cannot be used) and makes the three windows. The face's
-    // pictures decode on a second thread while the sound server is reached.
+    // file that cannot be used) and makes the face and the splash window. The
+    // face's pictures decode on a second thread while the sound server is
+    // reached; the About window is made when it is first shown.
     explicit Application(const QString& assetsFolder);
     // Starts the device: the main window's creation handler, then the windows appear.
     void start();
@@ -36,11 +37,13 @@ public:
     DeviceDriver& driver() { return *driver_; }
     FaceWindow& faceWindow() { return *face_; }
     SplashWindow& splashWindow() { return *splash_; }
-    AboutWindow& aboutWindow() { return *about_; }
+    // Makes the About window if it was not made yet (throws PictureError).
+    AboutWindow& aboutWindow();
     PopupMenu& popupMenu() { return *menu_; }
     QtDesktop& desktop() { return desktop_; }
 
 private:
+    QString shellFolder_;
     FacePictures pictures_;
     SeededRandom random_;
     SystemLocalClock clock_;
