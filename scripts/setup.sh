@@ -16,8 +16,8 @@ mode=${1:-run}
 # use and the desktop's open action.
 run_packages=(
   g++ cmake make pkg-config
-  qt6-base-dev qt6-multimedia-dev libgl-dev qt6-qpa-plugins
-  libsndfile1-dev libpulse0
+  qt6-base-dev qt6-multimedia-dev libgl-dev libxcb1-dev qt6-qpa-plugins
+  libsndfile1-dev libsamplerate0-dev libpulse0
   fonts-liberation xdg-utils
 )
 # The tests only: GoogleTest, a private X server and input, a private sound

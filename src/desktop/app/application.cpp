@@ -1,34 +1,53 @@
 #include "app/application.h"
 
+#include "app/trace.h"
+
+#include <future>
+
 namespace zelvora::desktop {
 
 Application::Application(const DataLocation& data)
-    : pictures_(FacePictures::load(data.assets() + "/face")), sound_(data.soundFolders()) {
-    const QString assetsFolder = data.assets();
+    : shellFolder_(data.assets() + "/shell"), sound_(data.soundFolders()) {
     desktop_.setDocumentFolder(data.folder);
+    // Both mostly wait: the decoder on the files, the connection on the sound server's answers.
+    std::future<FacePictures> facePictures =
+        std::async(std::launch::async, [folder = data.assets() + "/face"] { return FacePictures::load(folder); });
+    sound_.connectEarly();
+    trace::record("sound-connected");
+    pictures_ = facePictures.get();
+    trace::record("face-pictures");
     device_ = std::make_unique<Device>(Ports{sound_, store_, clock_, random_, desktop_});
     driver_ = std::make_unique<DeviceDriver>(*device_, [this](const std::vector<Rect>& rects) {
         if (face_) face_->repaintRects(rects);
     });
     face_ = std::make_unique<FaceWindow>(*device_, *driver_, pictures_);
-    splash_ = std::make_unique<SplashWindow>(assetsFolder + "/shell");
-    about_ = std::make_unique<AboutWindow>(assetsFolder + "/shell");
+    splash_ = std::make_unique<SplashWindow>(shellFolder_);
+    trace::record("splash-made");
     menu_ = std::make_unique<PopupMenu>();
-    desktop_.attach(face_.get(), splash_.get(), about_.get(), menu_.get());
+    desktop_.attach(face_.get(), splash_.get(), [this]() -> AboutWindow& { return aboutWindow(); }, menu_.get());
 
     DeviceDriver& driver = *driver_;
     Device& device = *device_;
     QObject::connect(splash_.get(), &SplashWindow::playClicked, [&] { driver.deliver([&] { device.Puls_PlayClick(); }); });
     QObject::connect(splash_.get(), &SplashWindow::linkClicked,
                      [&](Link link) { driver.deliver([&] { device.linkClick(link); }); });
-    QObject::connect(about_.get(), &AboutWindow::closed, [&] { driver.deliver([&] { device.closeAbout(); }); });
     QObject::connect(menu_.get(), &PopupMenu::itemChosen,
                      [&](MenuItem item) { driver.deliver([&] { device.chooseMenuItem(item); }); });
 
 }
 
+AboutWindow& Application::aboutWindow() {
+    if (!about_) {
+        about_ = std::make_unique<AboutWindow>(shellFolder_);
+        QObject::connect(about_.get(), &AboutWindow::closed,
+                         [this] { driver_->deliver([this] { device_->closeAbout(); }); });
+    }
+    return *about_;
+}
+
 void Application::start() {
     driver_->deliver([this] { device_->start(); });
+    trace::record("started");
 }
 
 }  // namespace zelvora::desktop

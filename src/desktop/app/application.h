@@ -24,9 +24,11 @@ namespace zelvora::desktop {
 
 class Application {
 public:
-    // Loads the pictures from the data folder (throws PictureError naming a
-    // file that cannot be used) and makes the three windows; the sounds and
-    // the read-me are taken from there too.
+    // Loads the face's pictures from the data folder (throws PictureError
+    // naming a file that cannot be used) and makes the face and the splash
+    // window; the sounds and the read-me are taken from there too. The face's
+    // pictures decode on a second thread while the sound server is reached;
+    // the About window is made when it is first shown.
     explicit Application(const DataLocation& data);
     // Starts the device: the main window's creation handler, then the windows appear.
     void start();
@@ -37,11 +39,13 @@ public:
     DeviceDriver& driver() { return *driver_; }
     FaceWindow& faceWindow() { return *face_; }
     SplashWindow& splashWindow() { return *splash_; }
-    AboutWindow& aboutWindow() { return *about_; }
+    // Makes the About window if it was not made yet (throws PictureError).
+    AboutWindow& aboutWindow();
     PopupMenu& popupMenu() { return *menu_; }
     QtDesktop& desktop() { return desktop_; }
 
 private:
+    QString shellFolder_;
     FacePictures pictures_;
     SeededRandom random_;
     SystemLocalClock clock_;

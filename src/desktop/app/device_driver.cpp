@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/trace.h"
+
 namespace zelvora::desktop {
 
 DeviceDriver::DeviceDriver(Device& device, Repaint repaint, QObject* parent)
@@ -11,7 +13,14 @@ DeviceDriver::DeviceDriver(Device& device, Repaint repaint, QObject* parent)
     // device's 1 ms and 100 ms ticks need the precise kind.
     timer_.setTimerType(Qt::PreciseTimer);
     timer_.setSingleShot(true);
-    connect(&timer_, &QTimer::timeout, this, [this] { poll(); });
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        trace::record("tick", armedFor_, clock_.nsecsElapsed() - armedFor_ * 1'000'000);
+        // The timer counts whole milliseconds, so it is armed to the nearest
+        // one and may fire up to half a millisecond early: that is the due
+        // tick, not a reason to wake again.
+        device_.advanceTo(std::max<std::int64_t>(clock_.elapsed(), armedFor_));
+        settle();
+    });
 }
 
 void DeviceDriver::catchUp() { device_.advanceTo(clock_.elapsed()); }
@@ -19,7 +28,9 @@ void DeviceDriver::catchUp() { device_.advanceTo(clock_.elapsed()); }
 void DeviceDriver::settle() {
     repaint_(device_.takeChangedRects());
     if (const auto due = device_.nextTimerDue()) {
-        const std::int64_t wait = std::max<std::int64_t>(0, *due - clock_.elapsed());
+        const std::int64_t nanosLeft = std::max<std::int64_t>(0, *due * 1'000'000 - clock_.nsecsElapsed());
+        const std::int64_t wait = (nanosLeft + 500'000) / 1'000'000;
+        armedFor_ = *due;
         timer_.start(static_cast<int>(std::min<std::int64_t>(wait, 1 << 30)));
     } else {
         timer_.stop();

@@ -45,6 +45,8 @@ private:
     Repaint repaint_;
     QElapsedTimer clock_;
     QTimer timer_;
+    // The device time the timer is armed for.
+    std::int64_t armedFor_ = 0;
 };
 
 }  // namespace zelvora::desktop

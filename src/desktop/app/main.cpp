@@ -4,12 +4,14 @@
 #include <QMessageBox>
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 #include "app/application.h"
 #include "app/command_line.h"
 #include "app/data_location.h"
 #include "app/sound_identity.h"
+#include "app/trace.h"
 
 namespace {
 
@@ -22,6 +24,8 @@ QStringList rawArguments(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    zelvora::desktop::trace::openFromEnvironment();
+    zelvora::desktop::trace::record("main");
     // Before any window system is reached, so that --help works anywhere.
     const zelvora::desktop::CommandLine commandLine = zelvora::desktop::readCommandLine(rawArguments(argc, argv));
     if (commandLine.exitStatus) {
@@ -30,8 +34,14 @@ int main(int argc, char** argv) {
         return *commandLine.exitStatus;
     }
     zelvora::desktop::announceSoundIdentity();
+    // On X11, pictures handed over through shared memory cost a round trip to
+    // the X server before each repaint, which wakes the program a second time
+    // for every segment change; the changed areas are small enough to send
+    // through the connection instead.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
 
     QApplication app(argc, argv);
+    zelvora::desktop::trace::record("application");
     QApplication::setApplicationName(zelvora::kApplicationTitle);
     QApplication::setApplicationVersion(zelvora::desktop::programVersion());
     // Names the desktop entry, which is also the Wayland app id.
@@ -51,5 +61,12 @@ int main(int argc, char** argv) {
         QMessageBox::critical(nullptr, zelvora::kApplicationTitle, QString::fromStdString(error.what()));
         return 1;
     }
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // The program ends here, without taking the windows and the sound
+    // output apart: everything worth keeping is already on disk, the system
+    // frees the rest at once, and the sound library's teardown at exit could
+    // abort while the sound server's last notices are in flight.
+    zelvora::desktop::trace::record("exit");
+    std::fflush(nullptr);
+    std::_Exit(status);
 }

@@ -15,10 +15,10 @@
 
 namespace zelvora::desktop {
 
-void QtDesktop::attach(FaceWindow* face, SplashWindow* splash, AboutWindow* about, PopupMenu* menu) {
+void QtDesktop::attach(FaceWindow* face, SplashWindow* splash, AboutSource about, PopupMenu* menu) {
     face_ = face;
     splash_ = splash;
-    about_ = about;
+    about_ = std::move(about);
     menu_ = menu;
 }
 
@@ -49,7 +49,7 @@ QWidget& QtDesktop::widget(Window window) {
     switch (window) {
     case Window::Form1: return *face_;
     case Window::SplashForm: return *splash_;
-    case Window::AboutForm: return *about_;
+    case Window::AboutForm: aboutMade_ = true; return about_();
     }
     return *face_;
 }
@@ -60,6 +60,8 @@ void QtDesktop::setWindowShown(Window window, bool shown) {
         faceShown_ = shown;
         updateFaceMapping();
     } else {
+        // A window not made yet is hidden already.
+        if (window == Window::AboutForm && !shown && !aboutMade_) return;
         widget(window).setVisible(shown);
     }
     // Once the splash window goes, the face is the active window, so keys reach it.

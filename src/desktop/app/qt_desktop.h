@@ -21,8 +21,11 @@ class PopupMenu;
 class QtDesktop final : public QObject, public Desktop {
     Q_OBJECT
 public:
+    // Gives the About window, made when it is first needed.
+    using AboutSource = std::function<AboutWindow&()>;
+
     // The windows are attached once they exist; they need the device, which needs this port.
-    void attach(FaceWindow* face, SplashWindow* splash, AboutWindow* about, PopupMenu* menu);
+    void attach(FaceWindow* face, SplashWindow* splash, AboutSource about, PopupMenu* menu);
     // Where the documents the device names in its working directory
     // (".\readme.txt") are opened from; the working directory when empty.
     void setDocumentFolder(const QString& folder) { documentFolder_ = folder; }
@@ -51,7 +54,8 @@ private:
 
     FaceWindow* face_ = nullptr;
     SplashWindow* splash_ = nullptr;
-    AboutWindow* about_ = nullptr;
+    AboutSource about_;
+    bool aboutMade_ = false;
     PopupMenu* menu_ = nullptr;
     bool faceShown_ = false;
     QString documentFolder_;

@@ -10,6 +10,7 @@
 #include <QWindow>
 
 #include "app/device_driver.h"
+#include "app/trace.h"
 #include "face/pointer.h"
 #include "platform/keys.h"
 
@@ -39,6 +40,7 @@ FaceWindow::FaceWindow(Device& device, DeviceDriver& driver, const FacePictures&
 }
 
 void FaceWindow::repaintRects(const std::vector<Rect>& rects) {
+    if (keyPressedAt_ != 0 && !rects.empty()) keyRepaintFrom_ = keyPressedAt_;
     for (const Rect& rect : rects) update(toQRect(rect));
 }
 
@@ -119,7 +121,12 @@ int FaceWindow::virtualKey(int qtKey, const QString& text) {
 
 void FaceWindow::keyPressEvent(QKeyEvent* event) {
     const int key = virtualKey(event->key(), event->text());
+    if (trace::on()) {
+        keyPressedAt_ = trace::now();
+        trace::record("key", key);
+    }
     driver_.deliver([&] { device_.keyDown(key); });
+    keyPressedAt_ = 0;
 }
 
 void FaceWindow::keyReleaseEvent(QKeyEvent* event) {
@@ -150,6 +157,13 @@ bool FaceWindow::event(QEvent* event) {
         else
             QToolTip::showText(help->globalPos(), QString::fromUtf8(hint.data(), static_cast<qsizetype>(hint.size())), this);
         return true;
+    }
+    // The pending repaint is painted and handed to the window system here.
+    if (event->type() == QEvent::UpdateRequest && keyRepaintFrom_ != 0) {
+        const bool handled = QWidget::event(event);
+        trace::record("key-painted", trace::now() - keyRepaintFrom_);
+        keyRepaintFrom_ = 0;
+        return handled;
     }
     // Tab and Backtab are keys of the device too, not focus moves.
     if (event->type() == QEvent::KeyPress) {

@@ -42,6 +42,10 @@ private:
     DeviceDriver& driver_;
     const FacePictures& pictures_;
     ControlId pointerOver_ = ControlId::None;
+    // For the trace: when the key being handled was pressed, and when the
+    // key whose repaint is pending was.
+    std::int64_t keyPressedAt_ = 0;
+    std::int64_t keyRepaintFrom_ = 0;
 };
 
 }  // namespace zelvora::desktop

@@ -125,11 +125,15 @@ bool QtSoundOutput::outputSuspended() const {
     return sink_ && sink_->state() == QAudio::SuspendedState;
 }
 
-std::optional<std::string> QtSoundOutput::open(Cue cue, const std::string& path) {
+void QtSoundOutput::connectEarly() {
     if (!outputTried_) {
         outputTried_ = true;
         outputError_ = connectOutput();
     }
+}
+
+std::optional<std::string> QtSoundOutput::open(Cue cue, const std::string& path) {
+    connectEarly();
     std::vector<std::filesystem::path> folders = searchFolders_;
     for (std::filesystem::path& folder : folders) {
         if (folder.empty()) folder = std::filesystem::current_path();

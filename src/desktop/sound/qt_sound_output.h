@@ -41,6 +41,11 @@ public:
     QtSoundOutput(const QtSoundOutput&) = delete;
     QtSoundOutput& operator=(const QtSoundOutput&) = delete;
 
+    // Connects to the sound server now instead of at the first open, so that
+    // the program can get on with other work while the server answers. An
+    // error is kept and reported by open().
+    void connectEarly();
+
     std::optional<std::string> open(Cue cue, const std::string& path) override;
     void play(Cue cue) override;
     void stop(Cue cue) override;

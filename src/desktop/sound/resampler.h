@@ -8,8 +8,9 @@
 
 namespace zelvora::desktop {
 
-// Band-limited (windowed-sinc) conversion of one channel from fromRate to
-// toRate; the result lasts as long as the input. Equal rates copy the input.
+// Band-limited conversion of one channel from fromRate to toRate; the result
+// lasts as long as the input, and overshoot past full scale is clipped.
+// Equal rates copy the input.
 std::vector<std::int16_t> resample(std::span<const std::int16_t> input, int fromRate, int toRate);
 
 }  // namespace zelvora::desktop
