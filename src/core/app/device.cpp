@@ -38,25 +38,8 @@ void Device::start() {
 }
 
 void Device::sharePictures() {
-    using enum ControlId;
-    Face& face = ctx_.face;
-    const struct {
-        ControlId source;
-        std::initializer_list<ControlId> targets;
-    } shares[] = {
-        {Im_Miss1, {Im_Miss2}},
-        {Im_Heli1, {Im_Heli2, Im_Heli3, Im_Heli4, Im_Heli5}},
-        {Im_Heli1ML1, {Im_Heli2ML1, Im_Heli3ML1, Im_Heli4ML1, Im_Heli5ML1}},
-        {Im_Heli1Bar1, {Im_Heli2Bar1, Im_Heli3Bar1, Im_Heli4Bar1, Im_Heli5Bar1}},
-        {Im_Heli1MR1, {Im_Heli2MR1, Im_Heli3MR1, Im_Heli4MR1, Im_Heli5MR1}},
-        {Im_Heli1MR1, {Im_Heli1MR2, Im_Heli3MR2, Im_Heli4MR2}},
-        {Im_Heli1Bar1, {Im_Heli1Bar2, Im_Heli3Bar2, Im_Heli4Bar2}},
-        {Im_Heli1ML1, {Im_Heli3ML3}},
-        {Im_Heli1Bar1, {Im_Heli3Bar3}},
-        {Im_Miss1, {Im_Man1, Im_Man2, Im_Man3, Im_Man4, Im_ManSafe1, Im_ManSafe2}},
-    };
-    for (const auto& share : shares)
-        for (ControlId target : share.targets) face.GivePicture(target, share.source);
+    for (const ControlSpec& control : kControls)
+        if (control.picture == PictureKind::Copy) ctx_.face.GivePicture(control.id, control.copyOf);
 }
 
 void Device::FormCreate() {

@@ -71,6 +71,12 @@ public:
     const Timers& timers() const { return ctx_.timers; }
     const Segments& segments() const { return ctx_.seg; }
     CuePlayers& cues() { return ctx_.cues; }
+    // The desktop moved the main window itself (a zoom keeps the window's
+    // centre); its new place, in the device's coordinates.
+    void mainWindowMoved(int left, int top) {
+        windowLeft_ = left;
+        windowTop_ = top;
+    }
     int windowLeft() const { return windowLeft_; }
     int windowTop() const { return windowTop_; }
     bool windowShown(Window window) const { return windowShown_[static_cast<size_t>(window)]; }

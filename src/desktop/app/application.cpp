@@ -1,13 +1,25 @@
 #include "app/application.h"
 
+#include <QGuiApplication>
+
+#include <iostream>
+
 namespace zelvora::desktop {
 
-Application::Application(const QString& assetsFolder) : pictures_(FacePictures::load(assetsFolder + "/face")) {
+Application::Application(const QString& assetsFolder, std::optional<int> zoomPercent)
+    : pictures_(assetsFolder + "/face") {
+    const int zoom = zoomPercent.value_or(zoomSettings_.load());
+    // Only the set the face is first drawn from is read now; a damaged 1x set fails here.
+    pictures_.forScale(FaceScale(zoom / 100.0, qGuiApp->devicePixelRatio()).pictureScale());
     device_ = std::make_unique<Device>(Ports{sound_, store_, clock_, random_, desktop_});
     driver_ = std::make_unique<DeviceDriver>(*device_, [this](const std::vector<Rect>& rects) {
         if (face_) face_->repaintRects(rects);
     });
-    face_ = std::make_unique<FaceWindow>(*device_, *driver_, pictures_);
+    face_ = std::make_unique<FaceWindow>(*device_, *driver_, pictures_, zoom);
+    QObject::connect(face_.get(), &FaceWindow::zoomChanged, [this](int percent) {
+        if (!zoomSettings_.save(percent))
+            std::cerr << "zelvora: cannot keep the zoom in " << zoomSettings_.path().toStdString() << std::endl;
+    });
     splash_ = std::make_unique<SplashWindow>(assetsFolder + "/shell");
     about_ = std::make_unique<AboutWindow>(assetsFolder + "/shell");
     menu_ = std::make_unique<PopupMenu>();

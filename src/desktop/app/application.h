@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 #include "app/device.h"
 #include "app/device_driver.h"
@@ -14,6 +15,7 @@
 #include "desktop/store/file_settings_store.h"
 #include "face/face_pictures.h"
 #include "face/face_window.h"
+#include "face/zoom.h"
 #include "game/random.h"
 #include "shell/about_window.h"
 #include "shell/popup_menu.h"
@@ -24,8 +26,9 @@ namespace zelvora::desktop {
 class Application {
 public:
     // Loads the pictures from `assetsFolder` (throws PictureError naming a
-    // file that cannot be used) and makes the three windows.
-    explicit Application(const QString& assetsFolder);
+    // file that cannot be used) and makes the three windows; the face shows
+    // at `zoomPercent`, or at the zoom kept by the last run when not given.
+    explicit Application(const QString& assetsFolder, std::optional<int> zoomPercent = std::nullopt);
     // Starts the device: the main window's creation handler, then the windows appear.
     void start();
     Application(const Application&) = delete;
@@ -39,8 +42,12 @@ public:
     PopupMenu& popupMenu() { return *menu_; }
     QtDesktop& desktop() { return desktop_; }
 
+    FacePictureSets& facePictures() { return pictures_; }
+    ZoomSettings& zoomSettings() { return zoomSettings_; }
+
 private:
-    FacePictures pictures_;
+    FacePictureSets pictures_;
+    ZoomSettings zoomSettings_;
     SeededRandom random_;
     SystemLocalClock clock_;
     FileSettingsStore store_;

@@ -41,6 +41,7 @@ public:
 
 private:
     QWidget& widget(Window window);
+    double zoom() const;
 
     FaceWindow* face_ = nullptr;
     SplashWindow* splash_ = nullptr;

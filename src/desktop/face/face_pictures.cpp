@@ -3,25 +3,10 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <algorithm>
+#include <iostream>
+
 namespace zelvora::desktop {
-
-QString FacePictures::fileName(ControlId owner) {
-    const ControlSpec& control = controlSpec(owner);
-    const char* extension = control.picture == PictureKind::Jpeg ? ".jpg" : ".bmp";
-    return QString::fromUtf8(control.name.data(), static_cast<qsizetype>(control.name.size())) + extension;
-}
-
-QImage leaveOutColour(const QImage& picture, PictureKind kind) {
-    QImage image = picture.convertToFormat(QImage::Format_ARGB32);
-    if (image.isNull()) return image;
-    const QRgb leftOut = kind == PictureKind::TwoColour ? qRgb(255, 255, 255) : image.pixel(0, image.height() - 1);
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            if ((line[x] & 0x00ffffffu) == (leftOut & 0x00ffffffu)) line[x] = 0;
-    }
-    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-}
 
 namespace {
 QString describeKind(PictureKind kind) {
@@ -33,7 +18,7 @@ QString describeKind(PictureKind kind) {
     }
 }
 
-QImage readPicture(const QString& path, const ControlSpec& control) {
+QImage readPicture(const QString& path, const ControlSpec& control, int scale) {
     if (!QFileInfo::exists(path)) throw PictureError(("Cannot load the picture " + path + ": the file is missing").toStdString());
     QImageReader reader(path);
     reader.setAutoTransform(false);
@@ -46,23 +31,24 @@ QImage readPicture(const QString& path, const ControlSpec& control) {
                                                                         : format == "jpeg";
     if (!formatFits)
         throw PictureError(("Cannot use the picture " + path + ": it must be " + describeKind(control.picture)).toStdString());
-    if (image.width() != control.width || image.height() != control.height)
-        throw PictureError(QString("Cannot use the picture %1: it is %2 x %3 pixels, the control is %4 x %5")
+    if (image.width() != control.width * scale || image.height() != control.height * scale)
+        throw PictureError(QString("Cannot use the picture %1: it is %2 x %3 pixels, it must be %4 x %5")
                                .arg(path)
                                .arg(image.width())
                                .arg(image.height())
-                               .arg(control.width)
-                               .arg(control.height)
+                               .arg(control.width * scale)
+                               .arg(control.height * scale)
                                .toStdString());
     return image;
 }
 }  // namespace
 
-FacePictures FacePictures::load(const QString& folder) {
+FacePictures FacePictures::load(const QString& folder, int scale) {
     FacePictures pictures;
+    pictures.scale_ = scale;
     for (const ControlSpec& control : kControls) {
         if (!control.ownsPicture()) continue;
-        const QImage image = readPicture(folder + "/" + fileName(control.id), control);
+        const QImage image = readPicture(folder + "/" + facePictureFile(control.id, scale), control, scale);
         Prepared& prepared = pictures.pictures_[static_cast<size_t>(index(control.id))];
         prepared.opaque = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         prepared.transparent = leaveOutColour(image, control.picture);
@@ -73,6 +59,25 @@ FacePictures FacePictures::load(const QString& folder) {
 const QImage& FacePictures::drawn(ControlId owner, bool transparent) const {
     const Prepared& prepared = pictures_[static_cast<size_t>(index(owner))];
     return transparent ? prepared.transparent : prepared.opaque;
+}
+
+const FacePictures& FacePictureSets::forScale(int scale) {
+    scale = std::clamp(scale, kSmallestPictureScale, kLargestPictureScale);
+    for (int s = scale; s >= kSmallestPictureScale; --s) {
+        auto& set = sets_[index(s)];
+        if (set) return *set;
+        if (unreadable_[index(s)]) continue;
+        try {
+            set = FacePictures::load(folder_, s);
+            return *set;
+        } catch (const PictureError& error) {
+            if (s == kSmallestPictureScale) throw;
+            unreadable_[index(s)] = true;
+            std::cerr << "zelvora: " << error.what() << "; the face is drawn from the " << s - 1 << "x pictures"
+                      << std::endl;
+        }
+    }
+    throw PictureError("no face pictures");  // not reached: the 1x set either loads or throws
 }
 
 }  // namespace zelvora::desktop

@@ -1,6 +1,15 @@
 #include "face/picture_rule.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace zelvora::desktop {
+
+int pictureScaleFor(double ratio) {
+    // A hair above a whole number is that number: 1.0000001 is no reason for the 2x set.
+    const int up = static_cast<int>(std::ceil(ratio - 1e-6));
+    return std::clamp(up, kSmallestPictureScale, kLargestPictureScale);
+}
 
 QString scaledFileName(const QString& fileName, int scale) {
     if (scale == 1) return fileName;

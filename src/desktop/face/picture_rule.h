@@ -16,6 +16,11 @@ namespace zelvora::desktop {
 inline constexpr int kSmallestPictureScale = 1;
 inline constexpr int kLargestPictureScale = 3;
 
+// The set to draw from for a density of `ratio` device pixels per picture
+// pixel: rounded up, so the set is at least as dense as the screen, and at
+// most the largest set.
+int pictureScaleFor(double ratio);
+
 // "Im_Foto.jpg" at scale 2 is "Im_Foto@2x.jpg"; at scale 1 the name itself.
 QString scaledFileName(const QString& fileName, int scale);
 
