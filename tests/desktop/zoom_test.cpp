@@ -5,6 +5,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "face/face_scale.h"
@@ -163,6 +164,22 @@ TEST(FaceScaleMapping, PlacesTileRepaintsCoverAndPointersLandOnTheirControl) {
                 }
             }
         }
+}
+
+// The program refuses a zoom it does not have before it opens a window.
+TEST(ZoomOnTheCommandLine, TheProgramRefusesABadZoomWithStatusTwo) {
+    for (const char* value : {"120", "huge"}) {
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(ZELVORA_PROGRAM), {QStringLiteral("--zoom"), QString::fromLatin1(value)});
+        ASSERT_TRUE(program.waitForFinished(30000)) << "the program did not stop";
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 2) << value;
+        const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+        EXPECT_TRUE(errors.contains(QStringLiteral("--zoom %1").arg(value))) << errors.toStdString();
+    }
 }
 
 }  // namespace

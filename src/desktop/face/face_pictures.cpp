@@ -26,6 +26,8 @@ QImage readPicture(const QString& path, const ControlSpec& control, int scale) {
     QImage image = reader.read();
     if (image.isNull())
         throw PictureError(("Cannot load the picture " + path + ": " + reader.errorString()).toStdString());
+    // The reader takes "@2x" in a name for a pixel ratio; the face places its pictures itself.
+    image.setDevicePixelRatio(1.0);
     const bool formatFits = control.picture == PictureKind::TwoColour ? image.depth() == 1
                             : control.picture == PictureKind::FullColour ? image.depth() >= 24 && !image.hasAlphaChannel()
                                                                         : format == "jpeg";

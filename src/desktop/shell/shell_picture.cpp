@@ -26,6 +26,8 @@ const QImage& ShellPicture::forScale(int scale) {
         if (unreadable_[index(s)]) continue;
         try {
             set = loadShellPicture(scaledFileName(path_, s)).toImage();
+            // The reader takes "@2x" in a name for a pixel ratio; forRatio() sets the one that applies.
+            set.setDevicePixelRatio(1.0);
             return set;
         } catch (const std::runtime_error& error) {
             if (s == kSmallestPictureScale) throw;
