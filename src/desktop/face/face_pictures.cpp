@@ -45,15 +45,42 @@ QImage readPicture(const QString& path, const ControlSpec& control, int scale) {
 }
 }  // namespace
 
+namespace {
+// Which drawing rules a picture is drawn by: its own control's, its copies'
+// and, for the digits, the readout positions' (which are transparent).
+struct DrawnBy {
+    bool opaque = false;
+    bool transparent = false;
+};
+
+std::array<DrawnBy, kControlCount> drawingRulesOfEachPicture() {
+    std::array<DrawnBy, kControlCount> rules{};
+    auto drawnBy = [&](ControlId owner, bool transparent) {
+        DrawnBy& rule = rules[static_cast<size_t>(index(owner))];
+        (transparent ? rule.transparent : rule.opaque) = true;
+    };
+    for (const ControlSpec& control : kControls) {
+        if (control.ownsPicture()) drawnBy(control.id, control.transparent);
+        if (control.picture == PictureKind::Copy) drawnBy(control.copyOf, control.transparent);
+    }
+    for (int digit = index(ControlId::Im_Num0); digit <= index(ControlId::Im_Num9); ++digit)
+        drawnBy(static_cast<ControlId>(digit), true);
+    return rules;
+}
+}  // namespace
+
 FacePictures FacePictures::load(const QString& folder, int scale) {
+    static const std::array<DrawnBy, kControlCount> rules = drawingRulesOfEachPicture();
     FacePictures pictures;
     pictures.scale_ = scale;
     for (const ControlSpec& control : kControls) {
         if (!control.ownsPicture()) continue;
         const QImage image = readPicture(folder + "/" + facePictureFile(control.id, scale), control, scale);
+        const DrawnBy& rule = rules[static_cast<size_t>(index(control.id))];
         Prepared& prepared = pictures.pictures_[static_cast<size_t>(index(control.id))];
-        prepared.opaque = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        prepared.transparent = leaveOutColour(image, control.picture);
+        // Only the rules a picture is drawn by are prepared: the face itself is never transparent.
+        if (rule.opaque) prepared.opaque = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        if (rule.transparent) prepared.transparent = leaveOutColour(image, control.picture);
     }
     return pictures;
 }

@@ -36,4 +36,12 @@ void FaceRenderer::paint(QPainter& painter, const QRect& pixelArea, const Face& 
     }
 }
 
+void FaceRenderer::paint(QPainter& painter, const QRegion& pixelRegion, const Face& face) {
+    for (const QRect& rect : pixelRegion) {
+        painter.setClipRect(rect);
+        paint(painter, rect, face);
+    }
+    painter.setClipping(false);
+}
+
 }  // namespace zelvora::desktop

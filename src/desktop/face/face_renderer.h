@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 
 #include <map>
 #include <tuple>
@@ -27,6 +28,9 @@ public:
     // Draws the face as it stands into `painter`, whose units are the
     // window's device pixels, limited to `pixelArea`.
     void paint(QPainter& painter, const QRect& pixelArea, const Face& face);
+    // The same for each rectangle of a region in turn: a plain rectangle
+    // clip keeps the painter on its fast paths.
+    void paint(QPainter& painter, const QRegion& pixelRegion, const Face& face);
 
 private:
     const QImage& picture(ControlId owner, bool transparent, QSize size);

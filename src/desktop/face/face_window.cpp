@@ -71,10 +71,11 @@ void FaceWindow::paintEvent(QPaintEvent* event) {
     const FaceScale scale = faceScale();
     renderer_.setScale(scale, pictures_.forScale(scale.pictureScale()));
     QPainter painter(this);
-    painter.setClipRegion(event->region());
     // Drawn in the window's device pixels, where every control has a whole-pixel place.
     painter.scale(1.0 / scale.pixelRatio(), 1.0 / scale.pixelRatio());
-    renderer_.paint(painter, toPixels(event->rect(), scale.pixelRatio()), device_.face());
+    QRegion pixels;
+    for (const QRect& rect : event->region()) pixels += toPixels(rect, scale.pixelRatio());
+    renderer_.paint(painter, pixels, device_.face());
 }
 
 void FaceWindow::setZoom(int percent) {
