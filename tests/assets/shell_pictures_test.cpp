@@ -1,4 +1,5 @@
 // The application icon and the two pictures of the shell windows.
+#include "face/picture_rule.h"
 #include "file_formats.h"
 
 #include <QImage>
@@ -9,33 +10,38 @@
 namespace {
 
 using assettest::readAsset;
+using zelvora::desktop::scaledFileName;
 
-TEST(ShellPictures, IconHasBothSizesInSixteenColoursBlackOnWhite) {
-    for (int size : {16, 32}) {
-        SCOPED_TRACE(size);
-        const QImage icon = QImage::fromData(readAsset(QStringLiteral("icon/Zelvora%1.png").arg(size)), "PNG");
-        ASSERT_FALSE(icon.isNull());
-        EXPECT_EQ(icon.size(), QSize(size, size));
-        EXPECT_EQ(icon.format(), QImage::Format_Indexed8);
-        EXPECT_LE(icon.colorCount(), 16);
-        std::set<QRgb> used;
-        for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x) used.insert(icon.pixel(x, y));
-        EXPECT_EQ(used, (std::set<QRgb>{0xFF000000, 0xFFFFFFFF}));
-    }
+TEST(ShellPictures, IconHasBothSizesAtEveryScaleInSixteenColoursBlackOnWhite) {
+    for (int scale : {1, 2, 3})
+        for (int size : {16, 32}) {
+            const QString path = QStringLiteral("icon/") + scaledFileName(QStringLiteral("Zelvora%1.png").arg(size), scale);
+            SCOPED_TRACE(path.toStdString());
+            const QImage icon = QImage::fromData(readAsset(path), "PNG");
+            ASSERT_FALSE(icon.isNull());
+            EXPECT_EQ(icon.size(), QSize(size, size) * scale);
+            EXPECT_EQ(icon.format(), QImage::Format_Indexed8);
+            EXPECT_LE(icon.colorCount(), 16);
+            std::set<QRgb> used;
+            for (int y = 0; y < icon.height(); ++y)
+                for (int x = 0; x < icon.width(); ++x) used.insert(icon.pixel(x, y));
+            EXPECT_EQ(used, (std::set<QRgb>{0xFF000000, 0xFFFFFFFF}));
+        }
 }
 
-TEST(ShellPictures, BoxPhotographAndBannerAreJpegsOfTheirWindowsSizes) {
+TEST(ShellPictures, BoxPhotographAndBannerAreJpegsOfTheirWindowsSizesAtEveryScale) {
     struct Case {
-        const char* path;
+        const char* file;
         QSize size;
     };
-    for (const Case& c : {Case{"shell/Im_Piccina.jpg", {232, 142}}, Case{"shell/Im_Foto.jpg", {252, 84}}}) {
-        SCOPED_TRACE(c.path);
-        const QByteArray bytes = readAsset(QString::fromLatin1(c.path));
-        EXPECT_TRUE(bytes.startsWith("\xFF\xD8\xFF"));
-        EXPECT_EQ(QImage::fromData(bytes, "JPG").size(), c.size);
-    }
+    for (int scale : {1, 2, 3})
+        for (const Case& c : {Case{"Im_Piccina.jpg", {232, 142}}, Case{"Im_Foto.jpg", {252, 84}}}) {
+            const QString path = QStringLiteral("shell/") + scaledFileName(QString::fromLatin1(c.file), scale);
+            SCOPED_TRACE(path.toStdString());
+            const QByteArray bytes = readAsset(path);
+            EXPECT_TRUE(bytes.startsWith("\xFF\xD8\xFF"));
+            EXPECT_EQ(QImage::fromData(bytes, "JPG").size(), c.size * scale);
+        }
 }
 
 TEST(ShellPictures, BannerIsYellowLetteringOnARedOvalOnBlack) {

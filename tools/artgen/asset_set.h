@@ -1,10 +1,13 @@
 // Every file the device needs, made in memory: the face and its controls,
-// the icon, the two shell pictures and the four sound cues.
+// the icon and the two shell pictures at 1x, 2x and 3x, and the four sound
+// cues.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 #include <map>
+
+#include "face/controls.h"
 
 namespace artgen {
 
@@ -13,7 +16,8 @@ using AssetFiles = std::map<QString, QByteArray>;
 
 AssetFiles buildAssets();
 
-// The path of a control's own picture file, relative to the assets folder.
-QString facePicturePath(int controlIndex);
+// The path of a control's own picture file at `scale`, relative to the
+// assets folder.
+QString facePicturePath(zelvora::ControlId owner, int scale = 1);
 
 }  // namespace artgen

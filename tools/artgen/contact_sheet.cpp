@@ -140,7 +140,7 @@ QImage contactSheet(const AssetFiles& files) {
     for (int i = zelvora::index(ControlId::Im_Num0); i < zelvora::kControlCount; ++i) {
         const auto& control = zelvora::kControls[static_cast<size_t>(i)];
         if (!control.ownsPicture()) continue;
-        const QImage picture = enlarged(QImage::fromData(files.at(facePicturePath(i))), kSegmentZoom);
+        const QImage picture = enlarged(QImage::fromData(files.at(facePicturePath(control.id))), kSegmentZoom);
         if (x + picture.width() > width - kMargin) {
             x = kMargin;
             rowTop += rowHeight + 8;

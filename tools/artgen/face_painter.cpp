@@ -339,11 +339,12 @@ void addGrain(QImage& image) {
 
 }  // namespace
 
-QImage paintFace(ButtonLook look) {
-    QImage face(zelvora::kFaceWidth, zelvora::kFaceHeight, QImage::Format_RGB32);
+QImage paintFace(ButtonLook look, int scale) {
+    QImage face(zelvora::kFaceWidth * scale, zelvora::kFaceHeight * scale, QImage::Format_RGB32);
     {
         QPainter p(&face);
         p.setRenderHint(QPainter::Antialiasing, true);
+        p.scale(scale, scale);
         paintDesk(p);
         paintCard(p);
         paintPanel(p);

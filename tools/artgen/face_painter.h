@@ -11,6 +11,7 @@ namespace artgen {
 // so that a hidden cap reads as a press.
 enum class ButtonLook { Pressed, Bright };
 
-QImage paintFace(ButtonLook look);
+// The face at `scale` times its size in pixels, drawn from the same shapes.
+QImage paintFace(ButtonLook look, int scale);
 
 }  // namespace artgen

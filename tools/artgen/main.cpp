@@ -7,11 +7,12 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QSaveFile>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -25,8 +26,10 @@ int usage() {
 void fail(const QString& message) { std::fprintf(stderr, "zelvora-artgen: %s\n", qPrintable(message)); }
 
 bool writeFile(const QString& path, const QByteArray& bytes) {
-    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
-        fail(QStringLiteral("cannot create the folder for %1").arg(path));
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path.toStdString()).parent_path(), error);
+    if (error) {
+        fail(QStringLiteral("cannot create the folder for %1: %2").arg(path, QString::fromStdString(error.message())));
         return false;
     }
     QSaveFile file(path);

@@ -25,10 +25,19 @@ QImage fromRows(std::initializer_list<std::string_view> rows);
 
 QImage mirrored(const QImage& image);
 
-// Draws with `draw` on a canvas `scale` times the picture's size, then keeps
-// a pixel as ink where at least `coverage` of it is covered.
-QImage rasterise(int width, int height, int scale, double coverage,
+// Draws with `draw` (in 1x picture units) on a canvas `oversample` times
+// the size of the picture at `pictureScale`, then keeps a pixel as ink where
+// at least `coverage` of it is covered. The same shapes at every scale.
+QImage rasterise(int width, int height, int pictureScale, int oversample, double coverage,
                  const std::function<void(QPainter&)>& draw);
+
+// A hand-set pixel picture enlarged to 2x or 3x by the pixel-art edge rule
+// (each pixel grows into a block whose corners follow diagonal edges), so
+// that slopes come out as slopes rather than as doubled stairs.
+QImage pixelScaled(const QImage& image, int scale);
+
+// A picture of one colour at `scale`.
+QImage filled(int width, int height, int scale, QRgb colour);
 
 // A small deterministic generator (splitmix64), so that texture noise is the
 // same on every run and every machine.

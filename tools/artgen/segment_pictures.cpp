@@ -17,7 +17,7 @@ namespace {
 
 using zelvora::ControlId;
 
-constexpr int kScale = 8;  // shapes are drawn this much larger, then reduced
+constexpr int kOversample = 8;  // shapes are drawn this much larger, then reduced
 
 // A little man with both arms raised: at a window, on the ledge, and as a
 // lost chance.
@@ -176,11 +176,11 @@ QImage colon() {
 }
 
 // Seven-segment digits: bevelled bars three pixels thick with hairline gaps.
-QImage digit(int value) {
+QImage digit(int value, int scale) {
     static constexpr std::array<const char*, 10> kLit = {"abcdef", "bc", "abged", "abgcd", "fgbc",
                                                          "afgcd", "afgedc", "abc", "abcdefg", "abcdfg"};
     const std::string lit = kLit[static_cast<size_t>(value)];
-    return rasterise(15, 22, kScale, 0.5, [&](QPainter& p) {
+    return rasterise(15, 22, scale, kOversample, 0.5, [&](QPainter& p) {
         constexpr double t = 3.0;   // stroke
         constexpr double g = 0.55;  // gap at the joints
         constexpr double w = 15.0, h = 22.0, mid = 11.0;
@@ -213,8 +213,8 @@ QImage digit(int value) {
 
 // A flame: the outer tongue with an inner tongue cut out of it, so that
 // the mark reads as fire and not as a blot.
-QImage flame(int width, int height, const QPainterPath& outer, const QPainterPath& inner) {
-    return rasterise(width, height, kScale, 0.5, [&](QPainter& p) {
+QImage flame(int width, int height, int scale, const QPainterPath& outer, const QPainterPath& inner) {
+    return rasterise(width, height, scale, kOversample, 0.5, [&](QPainter& p) {
         QPainterPath shape = outer;
         shape.addPath(inner);
         shape.setFillRule(Qt::OddEvenFill);
@@ -223,8 +223,8 @@ QImage flame(int width, int height, const QPainterPath& outer, const QPainterPat
 }
 
 // Lines of even weight: smoke curls, cracks, outlines.
-QImage strokes(int width, int height, double weight, const std::function<void(QPainterPath&)>& build) {
-    return rasterise(width, height, kScale, 0.45, [&](QPainter& p) {
+QImage strokes(int width, int height, int scale, double weight, const std::function<void(QPainterPath&)>& build) {
+    return rasterise(width, height, scale, kOversample, 0.45, [&](QPainter& p) {
         QPainterPath path;
         build(path);
         p.setPen(QPen(Qt::white, weight, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -244,7 +244,7 @@ QPainterPath polyline(std::initializer_list<QPointF> points) {
 }
 
 // Tall flame climbing the left wall of the burning building.
-QImage tallFlame() {
+QImage tallFlame(int scale) {
     QPainterPath outer;
     outer.moveTo(4, 46);
     outer.cubicTo(0, 38, 0.5, 30, 3.5, 24);
@@ -260,11 +260,11 @@ QImage tallFlame() {
     inner.cubicTo(9.5, 27, 10.5, 25, 12, 21.5);
     inner.cubicTo(14.5, 28, 14, 34, 11.5, 38);
     inner.closeSubpath();
-    return flame(20, 46, outer, inner);
+    return flame(20, 46, scale, outer, inner);
 }
 
 // Thin flame curling round the right edge of the burning building.
-QImage curvedFlame() {
+QImage curvedFlame(int scale) {
     QPainterPath outer;
     outer.moveTo(3, 29);
     outer.cubicTo(-0.5, 21, 5, 14, 3, 0);
@@ -276,11 +276,11 @@ QImage curvedFlame() {
     inner.cubicTo(3.8, 20, 5.5, 16, 5.5, 12);
     inner.cubicTo(7, 16, 7, 20, 5.8, 25);
     inner.closeSubpath();
-    return flame(10, 29, outer, inner);
+    return flame(10, 29, scale, outer, inner);
 }
 
 // Flame bursting out of a window and licking up the wall.
-QImage windowFlame(int width, int height) {
+QImage windowFlame(int width, int height, int scale) {
     const double w = width, h = height;
     QPainterPath outer;
     outer.moveTo(w * 0.12, h);
@@ -295,11 +295,11 @@ QImage windowFlame(int width, int height) {
     inner.cubicTo(w * 0.5, h * 0.6, w * 0.6, h * 0.55, w * 0.7, h * 0.45);
     inner.cubicTo(w * 0.78, h * 0.62, w * 0.74, h * 0.8, w * 0.64, h * 0.9);
     inner.closeSubpath();
-    return flame(width, height, outer, inner);
+    return flame(width, height, scale, outer, inner);
 }
 
-QImage smokeCurls() {
-    return strokes(12, 18, 1.7, [](QPainterPath& p) {
+QImage smokeCurls(int scale) {
+    return strokes(12, 18, scale, 1.7, [](QPainterPath& p) {
         p.moveTo(3, 17);
         p.cubicTo(0.5, 14, 2, 10.5, 5, 11);
         p.cubicTo(8, 11.5, 7.5, 15, 5.5, 14.5);
@@ -309,8 +309,8 @@ QImage smokeCurls() {
     });
 }
 
-QImage smokeMarks() {
-    return strokes(6, 17, 1.6, [](QPainterPath& p) {
+QImage smokeMarks(int scale) {
+    return strokes(6, 17, scale, 1.6, [](QPainterPath& p) {
         p.moveTo(2, 16);
         p.cubicTo(0.2, 13.5, 4.8, 11.5, 3, 8.5);
         p.moveTo(3.5, 6.5);
@@ -322,8 +322,8 @@ constexpr double kWall = 2.0;  // the stroke of every building outline
 
 // The upper storeys of building 2, with a window; the lower right wall is
 // broken here and made whole by the short dark stroke of its own segment.
-QImage building2Upper() {
-    QImage image = rasterise(32, 46, kScale, 0.5, [](QPainter& p) {
+QImage building2Upper(int scale) {
+    QImage image = rasterise(32, 46, scale, kOversample, 0.5, [](QPainter& p) {
         p.drawRect(QRectF(0, 0, 32, kWall));          // roof
         p.drawRect(QRectF(0, 0, kWall, 46));          // left wall
         p.drawRect(QRectF(30, 0, kWall, 34));         // right wall
@@ -342,8 +342,8 @@ QImage building2Upper() {
     return image;
 }
 
-QImage building3Upper() {
-    return rasterise(19, 26, kScale, 0.5, [](QPainter& p) {
+QImage building3Upper(int scale) {
+    return rasterise(19, 26, scale, kOversample, 0.5, [](QPainter& p) {
         p.drawRect(QRectF(0, 0, 19, kWall));
         p.drawRect(QRectF(0, 0, kWall, 26));
         p.drawRect(QRectF(17, 0, kWall, 26));
@@ -355,8 +355,8 @@ QImage building3Upper() {
     });
 }
 
-QImage building4Upper() {
-    return rasterise(21, 52, kScale, 0.5, [](QPainter& p) {
+QImage building4Upper(int scale) {
+    return rasterise(21, 52, scale, kOversample, 0.5, [](QPainter& p) {
         p.drawRect(QRectF(0, 0, 21, kWall));
         p.drawRect(QRectF(0, 0, kWall, 52));
         p.drawRect(QRectF(19, 0, kWall, 52));
@@ -373,80 +373,65 @@ QImage building4Upper() {
 }
 
 // A crack: a jagged line, with its last point made sure to be ink, so a
-// crack can end on a chosen pixel.
-QImage crack(int width, int height, double weight, std::initializer_list<QPointF> points, QPoint mustBeInk) {
-    QImage image = strokes(width, height, weight, [&](QPainterPath& p) { p.addPath(polyline(points)); });
-    image.setPixel(mustBeInk, kInk);
-    return image;
-}
-
-QImage solid(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(kInk);
-    return image;
-}
-
-QImage blank(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(kPaper);
+// crack can end on a chosen pixel (at larger scales, on that pixel's block).
+QImage crack(int width, int height, int scale, double weight, std::initializer_list<QPointF> points, QPoint mustBeInk) {
+    QImage image = strokes(width, height, scale, weight, [&](QPainterPath& p) { p.addPath(polyline(points)); });
+    for (int dy = 0; dy < scale; ++dy)
+        for (int dx = 0; dx < scale; ++dx) image.setPixel(mustBeInk * scale + QPoint(dx, dy), kInk);
     return image;
 }
 
 }  // namespace
 
-QImage twoColourSegment(ControlId id) {
+QImage twoColourSegment(ControlId id, int scale) {
     switch (id) {
-        case ControlId::Im_Num0: return digit(0);
-        case ControlId::Im_Num1: return digit(1);
-        case ControlId::Im_Num2: return digit(2);
-        case ControlId::Im_Num3: return digit(3);
-        case ControlId::Im_Num4: return digit(4);
-        case ControlId::Im_Num5: return digit(5);
-        case ControlId::Im_Num6: return digit(6);
-        case ControlId::Im_Num7: return digit(7);
-        case ControlId::Im_Num8: return digit(8);
-        case ControlId::Im_Num9: return digit(9);
-        case ControlId::Im_TimePM: return pmLettering();
-        case ControlId::Im_TimePP: return colon();
-        case ControlId::Im_TimeBell: return bell();
-        case ControlId::Im_Miss1: return man();
-        case ControlId::Im_HeliMissL: return crashedHelicopterLeft();
-        case ControlId::Im_HeliMissR: return mirrored(crashedHelicopterLeft());
-        case ControlId::Im_Heli1: return helicopter();
-        case ControlId::Im_Heli1ML1: return hangingManLeft();
-        case ControlId::Im_Heli1Bar1: return solid(3, 18);
-        case ControlId::Im_Heli1MR1: return mirrored(hangingManLeft());
-        case ControlId::Im_Building2B: {
-            QImage stroke(2, 12, QImage::Format_RGB32);
-            stroke.fill(kStroke);
-            return stroke;
-        }
-        case ControlId::Im_Fire1: return tallFlame();
-        case ControlId::Im_Fire2: return curvedFlame();
-        case ControlId::Im_Fire3: return windowFlame(14, 24);
-        case ControlId::Im_Fire4: return windowFlame(13, 19);
-        case ControlId::Im_Smoke1: return smokeCurls();
-        case ControlId::Im_Smoke2: return smokeMarks();
-        case ControlId::Im_Building2A: return building2Upper();
-        case ControlId::Im_Building3A: return building3Upper();
-        case ControlId::Im_Building4: return building4Upper();
+        case ControlId::Im_Num0: return digit(0, scale);
+        case ControlId::Im_Num1: return digit(1, scale);
+        case ControlId::Im_Num2: return digit(2, scale);
+        case ControlId::Im_Num3: return digit(3, scale);
+        case ControlId::Im_Num4: return digit(4, scale);
+        case ControlId::Im_Num5: return digit(5, scale);
+        case ControlId::Im_Num6: return digit(6, scale);
+        case ControlId::Im_Num7: return digit(7, scale);
+        case ControlId::Im_Num8: return digit(8, scale);
+        case ControlId::Im_Num9: return digit(9, scale);
+        case ControlId::Im_TimePM: return pixelScaled(pmLettering(), scale);
+        case ControlId::Im_TimePP: return pixelScaled(colon(), scale);
+        case ControlId::Im_TimeBell: return pixelScaled(bell(), scale);
+        case ControlId::Im_Miss1: return pixelScaled(man(), scale);
+        case ControlId::Im_HeliMissL: return pixelScaled(crashedHelicopterLeft(), scale);
+        case ControlId::Im_HeliMissR: return mirrored(pixelScaled(crashedHelicopterLeft(), scale));
+        case ControlId::Im_Heli1: return pixelScaled(helicopter(), scale);
+        case ControlId::Im_Heli1ML1: return pixelScaled(hangingManLeft(), scale);
+        case ControlId::Im_Heli1Bar1: return filled(3, 18, scale, kInk);
+        case ControlId::Im_Heli1MR1: return mirrored(pixelScaled(hangingManLeft(), scale));
+        case ControlId::Im_Building2B: return filled(2, 12, scale, kStroke);
+        case ControlId::Im_Fire1: return tallFlame(scale);
+        case ControlId::Im_Fire2: return curvedFlame(scale);
+        case ControlId::Im_Fire3: return windowFlame(14, 24, scale);
+        case ControlId::Im_Fire4: return windowFlame(13, 19, scale);
+        case ControlId::Im_Smoke1: return smokeCurls(scale);
+        case ControlId::Im_Smoke2: return smokeMarks(scale);
+        case ControlId::Im_Building2A: return building2Upper(scale);
+        case ControlId::Im_Building3A: return building3Upper(scale);
+        case ControlId::Im_Building4: return building4Upper(scale);
         case ControlId::Im_Quake2A:
-            return crack(7, 34, 1.5, {{5.5, 0}, {2.5, 5}, {5, 9}, {1.5, 14}, {4.5, 19}, {1.5, 24}, {4, 28}, {0.5, 33.5}},
+            return crack(7, 34, scale, 1.5, {{5.5, 0}, {2.5, 5}, {5, 9}, {1.5, 14}, {4.5, 19}, {1.5, 24}, {4, 28}, {0.5, 33.5}},
                          {0, 33});
         case ControlId::Im_Quake4A:
-            return crack(7, 25, 1.5, {{6.5, 0.5}, {3.5, 5}, {5.5, 9}, {2, 14}, {4, 18.5}, {0.8, 24.2}}, {0, 24});
+            return crack(7, 25, scale, 1.5, {{6.5, 0.5}, {3.5, 5}, {5.5, 9}, {2, 14}, {4, 18.5}, {0.8, 24.2}}, {0, 24});
         case ControlId::Im_Quake4C:
-            return crack(3, 16, 1.4, {{2.2, 0.5}, {0.8, 4}, {2.2, 8}, {0.8, 12}, {1.5, 15.5}}, {1, 15});
+            return crack(3, 16, scale, 1.4, {{2.2, 0.5}, {0.8, 4}, {2.2, 8}, {0.8, 12}, {1.5, 15.5}}, {1, 15});
         default: break;
     }
     const auto& control = zelvora::controlInfo(id);
-    return blank(control.width, control.height);
+    return filled(control.width, control.height, scale, kPaper);
 }
 
-QImage fullColourStrokes(ControlId id) {
+QImage fullColourStrokes(ControlId id, int scale) {
     switch (id) {
         case ControlId::Im_Smoke3:
-            return strokes(6, 15, 1.4, [](QPainterPath& p) {
+            return strokes(6, 15, scale, 1.4, [](QPainterPath& p) {
                 p.moveTo(2, 14.5);
                 p.cubicTo(0.3, 11, 5.5, 9, 3.5, 5.5);
                 p.cubicTo(2.5, 3.5, 3.5, 1, 5, 1);
@@ -457,36 +442,37 @@ QImage fullColourStrokes(ControlId id) {
             outer.cubicTo(-0.3, 13, 2.8, 8, 2, 0);
             outer.cubicTo(5.2, 7, 5.2, 14, 3.8, 20);
             outer.closeSubpath();
-            return flame(5, 20, outer, QPainterPath());
+            return flame(5, 20, scale, outer, QPainterPath());
         }
         case ControlId::Im_Building3B:
             // Masonry courses on the standing wall piece, and its broken top.
-            return strokes(8, 26, 1.0, [](QPainterPath& p) {
+            return strokes(8, 26, scale, 1.0, [](QPainterPath& p) {
                 p.addPath(polyline({{0.5, 10.5}, {3, 9}, {5, 11}, {7.5, 9.5}}));
                 for (double y : {15.5, 20.5, 25.0}) p.addPath(polyline({{1, y}, {6.5, y}}));
             });
         case ControlId::Im_Quake2B:
-            return crack(6, 10, 1.3, {{0.5, 0.5}, {3.5, 3}, {1.5, 6}, {4.5, 9.5}}, {4, 9});
+            return crack(6, 10, scale, 1.3, {{0.5, 0.5}, {3.5, 3}, {1.5, 6}, {4.5, 9.5}}, {4, 9});
         case ControlId::Im_Quake3A:
-            return crack(6, 30, 1.3, {{3, 0.5}, {1, 6}, {4, 11}, {1.5, 16}, {4.5, 21}, {2, 25}, {3.5, 29.5}}, {3, 29});
+            return crack(6, 30, scale, 1.3, {{3, 0.5}, {1, 6}, {4, 11}, {1.5, 16}, {4.5, 21}, {2, 25}, {3.5, 29.5}}, {3, 29});
         case ControlId::Im_Quake3B:
-            return crack(3, 27, 1.2, {{1.5, 0.5}, {0.5, 5}, {2.3, 10}, {0.6, 15}, {2.3, 20}, {1, 26.5}}, {1, 26});
+            return crack(3, 27, scale, 1.2, {{1.5, 0.5}, {0.5, 5}, {2.3, 10}, {0.6, 15}, {2.3, 20}, {1, 26.5}}, {1, 26});
         case ControlId::Im_Quake4B:
-            return crack(6, 14, 1.3, {{4.5, 0.5}, {1.5, 4}, {4, 7.5}, {1, 11}, {2.5, 13.5}}, {2, 13});
+            return crack(6, 14, scale, 1.3, {{4.5, 0.5}, {1.5, 4}, {4, 7.5}, {1, 11}, {2.5, 13.5}}, {2, 13});
         case ControlId::Im_Quake4D:
-            return crack(3, 36, 1.2, {{2, 0.5}, {0.6, 6}, {2.3, 12}, {0.6, 18}, {2.3, 24}, {0.7, 30}, {0.5, 35.5}}, {0, 35});
+            return crack(3, 36, scale, 1.2, {{2, 0.5}, {0.6, 6}, {2.3, 12}, {0.6, 18}, {2.3, 24}, {0.7, 30}, {0.5, 35.5}}, {0, 35});
         default: break;
     }
     const auto& control = zelvora::controlInfo(id);
-    return blank(control.width, control.height);
+    return filled(control.width, control.height, scale, kPaper);
 }
 
-QImage fullColourSegment(ControlId id, const QImage& decodedFace) {
+QImage fullColourSegment(ControlId id, const QImage& decodedFace, int scale) {
     const auto& control = zelvora::controlInfo(id);
-    QImage picture = decodedFace.copy(control.left, control.top, control.width, control.height).convertToFormat(QImage::Format_RGB32);
-    const QImage strokes = fullColourStrokes(id);
-    for (int y = 0; y < control.height; ++y)
-        for (int x = 0; x < control.width; ++x)
+    QImage picture = decodedFace.copy(control.left * scale, control.top * scale, control.width * scale, control.height * scale)
+                         .convertToFormat(QImage::Format_RGB32);
+    const QImage strokes = fullColourStrokes(id, scale);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
             if (strokes.pixel(x, y) == kInk) picture.setPixel(x, y, kStroke);
     return picture;
 }

@@ -78,15 +78,16 @@ QList<QRgb> sixteenColourPalette() {
 }
 
 // The front of the box, drawn flat; it is then put in perspective.
-QImage boxFront(const QImage& face) {
-    QImage front(300, 200, QImage::Format_RGB32);
+QImage boxFront(const QImage& face, int scale) {
+    QImage front(300 * scale, 200 * scale, QImage::Format_RGB32);
     QPainter p(&front);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    p.scale(scale, scale);
     QLinearGradient card(0, 0, 0, 200);
     card.setColorAt(0, QColor(196, 34, 38));
     card.setColorAt(1, QColor(150, 20, 26));
-    p.fillRect(front.rect(), card);
+    p.fillRect(QRectF(0, 0, 300, 200), card);
     // Yellow band with the name.
     p.fillRect(QRectF(0, 10, 300, 34), QColor(246, 200, 40));
     drawLettering(p, QStringLiteral("ZELVORA"), QPointF(150, 27), 24, QColor(150, 20, 26), Weight::Bold, 5);
@@ -105,27 +106,29 @@ QImage boxFront(const QImage& face) {
 
 }  // namespace
 
-QImage iconPicture(int size) {
-    const QImage rows = iconRows(size);
-    QImage icon(size, size, QImage::Format_Indexed8);
+QImage iconPicture(int size, int scale) {
+    const QImage rows = pixelScaled(iconRows(size), scale);
+    QImage icon(rows.width(), rows.height(), QImage::Format_Indexed8);
     icon.setColorTable(sixteenColourPalette());
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) icon.setPixel(x, y, rows.pixel(x, y) == kInk ? 0u : 15u);
+    for (int y = 0; y < icon.height(); ++y)
+        for (int x = 0; x < icon.width(); ++x) icon.setPixel(x, y, rows.pixel(x, y) == kInk ? 0u : 15u);
     return icon;
 }
 
-QImage boxPhotograph(const QImage& face) {
-    QImage photo(232, 142, QImage::Format_RGB32);
+QImage boxPhotograph(const QImage& face, int scale) {
+    QImage photo(232 * scale, 142 * scale, QImage::Format_RGB32);
     QPainter p(&photo);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    const QTransform toPicture = QTransform::fromScale(scale, scale);
+    p.setTransform(toPicture);
     // Studio backdrop and table.
     QLinearGradient wall(0, 0, 0, 142);
     wall.setColorAt(0, QColor(216, 212, 204));
     wall.setColorAt(0.72, QColor(170, 164, 156));
     wall.setColorAt(0.73, QColor(132, 120, 108));
     wall.setColorAt(1, QColor(104, 94, 84));
-    p.fillRect(photo.rect(), wall);
+    p.fillRect(QRectF(0, 0, 232, 142), wall);
 
     // The box stands at a slight angle: front face and right side.
     const QPolygonF frontQuad({QPointF(28, 17), QPointF(176, 21), QPointF(176, 127), QPointF(28, 131)});
@@ -137,14 +140,14 @@ QImage boxPhotograph(const QImage& face) {
     p.setBrush(QColor(40, 34, 30, 110));
     p.drawPolygon(shadow);
 
-    const QImage front = boxFront(face);
+    const QImage front = boxFront(face, scale);
     QTransform toFront;
     if (!QTransform::quadToQuad(
             QPolygonF({QPointF(0, 0), QPointF(front.width(), 0), QPointF(front.width(), front.height()), QPointF(0, front.height())}),
             frontQuad, toFront))
         throw std::logic_error("the box front cannot be put in perspective");
     p.save();
-    p.setTransform(toFront);
+    p.setTransform(toFront * toPicture);
     p.drawImage(0, 0, front);
     p.restore();
 
@@ -176,11 +179,12 @@ QImage boxPhotograph(const QImage& face) {
     return photo;
 }
 
-QImage banner() {
-    QImage image(252, 84, QImage::Format_RGB32);
+QImage banner(int scale) {
+    QImage image(252 * scale, 84 * scale, QImage::Format_RGB32);
     image.fill(Qt::black);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, true);
+    p.scale(scale, scale);
     const QRectF oval(10, 6, 232, 72);
     QRadialGradient red(oval.center() + QPointF(-30, -18), 150);
     red.setColorAt(0, QColor(230, 52, 44));

@@ -76,6 +76,12 @@ public:
     const Timers& timers() const { return timers_; }
     const Segments& segments() const { return seg_; }
     CuePlayers& cues() { return cues_; }
+    // The desktop moved the main window itself (a zoom keeps the window's
+    // centre); its new place, in the device's coordinates.
+    void mainWindowMoved(int left, int top) {
+        windowLeft_ = left;
+        windowTop_ = top;
+    }
     int windowLeft() const { return windowLeft_; }
     int windowTop() const { return windowTop_; }
     bool windowShown(Window window) const { return windowShown_[static_cast<size_t>(window)]; }

@@ -2,25 +2,36 @@
 
 #include "app/trace.h"
 
+#include <QGuiApplication>
+
 #include <future>
+#include <iostream>
 
 namespace zelvora::desktop {
 
-Application::Application(const DataLocation& data)
-    : shellFolder_(data.assets() + "/shell"), sound_(data.soundFolders()) {
+Application::Application(const DataLocation& data, std::optional<int> zoomPercent)
+    : shellFolder_(data.assets() + "/shell"), pictures_(data.assets() + "/face"), sound_(data.soundFolders()) {
     desktop_.setDocumentFolder(data.folder);
-    // Both mostly wait: the decoder on the files, the connection on the sound server's answers.
-    std::future<FacePictures> facePictures =
-        std::async(std::launch::async, [folder = data.assets() + "/face"] { return FacePictures::load(folder); });
+    const int zoom = zoomPercent.value_or(zoomSettings_.load());
+    const int firstScale = FaceScale(zoom / 100.0, qGuiApp->devicePixelRatio()).pictureScale();
+    // Only the set the face is first drawn from is read now (a damaged 1x set
+    // fails here). Both mostly wait: the decoder on the files, the connection
+    // on the sound server's answers.
+    std::future<void> facePictures =
+        std::async(std::launch::async, [this, firstScale] { pictures_.forScale(firstScale); });
     sound_.connectEarly();
     trace::record("sound-connected");
-    pictures_ = facePictures.get();
+    facePictures.get();
     trace::record("face-pictures");
     device_ = std::make_unique<Device>(Ports{sound_, store_, clock_, random_, desktop_});
     driver_ = std::make_unique<DeviceDriver>(*device_, [this](const std::vector<Rect>& rects) {
         if (face_) face_->repaintRects(rects);
     });
-    face_ = std::make_unique<FaceWindow>(*device_, *driver_, pictures_);
+    face_ = std::make_unique<FaceWindow>(*device_, *driver_, pictures_, zoom);
+    QObject::connect(face_.get(), &FaceWindow::zoomChanged, [this](int percent) {
+        if (!zoomSettings_.save(percent))
+            std::cerr << "zelvora: cannot keep the zoom in " << zoomSettings_.path().toStdString() << std::endl;
+    });
     splash_ = std::make_unique<SplashWindow>(shellFolder_);
     trace::record("splash-made");
     menu_ = std::make_unique<PopupMenu>();

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 #include "app/device.h"
 #include "app/data_location.h"
@@ -15,6 +16,7 @@
 #include "desktop/store/file_settings_store.h"
 #include "face/face_pictures.h"
 #include "face/face_window.h"
+#include "face/zoom.h"
 #include "game/random.h"
 #include "shell/about_window.h"
 #include "shell/popup_menu.h"
@@ -27,9 +29,10 @@ public:
     // Loads the face's pictures from the data folder (throws PictureError
     // naming a file that cannot be used) and makes the face and the splash
     // window; the sounds and the read-me are taken from there too. The face's
-    // pictures decode on a second thread while the sound server is reached;
-    // the About window is made when it is first shown.
-    explicit Application(const DataLocation& data);
+    // first picture set decodes on a second thread while the sound server is
+    // reached; the About window is made when it is first shown. The face shows
+    // at `zoomPercent`, or at the zoom kept by the last run when not given.
+    explicit Application(const DataLocation& data, std::optional<int> zoomPercent = std::nullopt);
     // Starts the device: the main window's creation handler, then the windows appear.
     void start();
     Application(const Application&) = delete;
@@ -44,9 +47,13 @@ public:
     PopupMenu& popupMenu() { return *menu_; }
     QtDesktop& desktop() { return desktop_; }
 
+    FacePictureSets& facePictures() { return pictures_; }
+    ZoomSettings& zoomSettings() { return zoomSettings_; }
+
 private:
     QString shellFolder_;
-    FacePictures pictures_;
+    FacePictureSets pictures_;
+    ZoomSettings zoomSettings_;
     SeededRandom random_;
     SystemLocalClock clock_;
     FileSettingsStore store_;

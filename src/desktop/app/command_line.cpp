@@ -3,6 +3,8 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 
+#include "face/zoom.h"
+
 namespace zelvora::desktop {
 
 QString programVersion() {
@@ -22,6 +24,7 @@ CommandLine readCommandLine(const QStringList& arguments) {
                                      QStringLiteral("Print the version and exit."));
     parser.addOption(help);
     parser.addOption(version);
+    addZoomOption(parser);
 
     CommandLine result;
     if (!parser.parse(arguments)) {
@@ -46,6 +49,13 @@ CommandLine readCommandLine(const QStringList& arguments) {
     } else if (parser.isSet(version)) {
         result.exitStatus = 0;
         result.output = QStringLiteral("Zelvora Simulator %1\n").arg(programVersion());
+    } else {
+        const ZoomOption zoom = zoomFromCommandLine(parser);
+        if (!zoom.error.isEmpty()) {
+            result.exitStatus = 2;
+            result.error = QStringLiteral("%1: %2\n").arg(name, zoom.error);
+        }
+        result.zoomPercent = zoom.percent;
     }
     return result;
 }

@@ -1,4 +1,4 @@
-// The program's command line: --help and --version, nothing else yet. Read
+// The program's command line: --help, --version and --zoom. Read
 // before any window system is reached, so both work without a display.
 #pragma once
 
@@ -15,6 +15,8 @@ struct CommandLine {
     std::optional<int> exitStatus;
     QString output;
     QString error;
+    // The zoom asked for with --zoom; nothing when not given.
+    std::optional<int> zoomPercent;
 };
 
 // The version printed by --version, from the build's project version.

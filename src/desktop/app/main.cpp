@@ -1,5 +1,6 @@
 // zelvora: the desktop program.
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QIcon>
 #include <QMessageBox>
 
@@ -22,6 +23,7 @@ QStringList rawArguments(int argc, char** argv) {
 }
 
 }  // namespace
+#include "shell/shell_picture.h"
 
 int main(int argc, char** argv) {
     zelvora::desktop::trace::openFromEnvironment();
@@ -47,14 +49,11 @@ int main(int argc, char** argv) {
     // Names the desktop entry, which is also the Wayland app id.
     QGuiApplication::setDesktopFileName(QStringLiteral(ZELVORA_APP_ID));
     const zelvora::desktop::DataLocation data = zelvora::desktop::findDataLocation(zelvora::desktop::programFolder());
-    QIcon icon;
-    icon.addFile(data.assets() + "/icon/Zelvora16.png", QSize(16, 16));
-    icon.addFile(data.assets() + "/icon/Zelvora32.png", QSize(32, 32));
-    QApplication::setWindowIcon(icon);
+    QApplication::setWindowIcon(zelvora::desktop::applicationIcon(data.assets() + "/icon"));
 
     std::unique_ptr<zelvora::desktop::Application> program;
     try {
-        program = std::make_unique<zelvora::desktop::Application>(data);
+        program = std::make_unique<zelvora::desktop::Application>(data, commandLine.zoomPercent);
         program->start();
     } catch (const std::exception& error) {
         std::cerr << "zelvora: " << error.what() << std::endl;

@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <cmath>
+
 #include "app/device.h"
 #include "face/face_window.h"
 #include "shell/about_window.h"
@@ -22,18 +24,22 @@ void QtDesktop::attach(FaceWindow* face, SplashWindow* splash, AboutSource about
     menu_ = menu;
 }
 
+// The device measures the screen and places its window in its own pixels;
+// the face window shows each of them at the zoom.
+double QtDesktop::zoom() const { return face_ != nullptr ? face_->zoom() : 1.0; }
+
 int QtDesktop::screenWidth() {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry().width() : kFaceWidth;
+    return screen ? static_cast<int>(screen->geometry().width() / zoom()) : kFaceWidth;
 }
 
 int QtDesktop::screenHeight() {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry().height() : kFaceHeight;
+    return screen ? static_cast<int>(screen->geometry().height() / zoom()) : kFaceHeight;
 }
 
 void QtDesktop::placeMainWindow(int left, int top) {
-    face_->move(left, top);
+    face_->move(static_cast<int>(std::lround(left * zoom())), static_cast<int>(std::lround(top * zoom())));
     updateFaceMapping();
 }
 

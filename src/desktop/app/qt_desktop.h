@@ -51,6 +51,7 @@ private:
     // a screen: a window manager would pull a mapped window back on screen, and
     // a compositor that places windows itself would show it anywhere.
     void updateFaceMapping();
+    double zoom() const;
 
     FaceWindow* face_ = nullptr;
     SplashWindow* splash_ = nullptr;

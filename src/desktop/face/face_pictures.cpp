@@ -4,25 +4,10 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <algorithm>
+#include <iostream>
+
 namespace zelvora::desktop {
-
-QString FacePictures::fileName(ControlId owner) {
-    const ControlInfo& control = controlInfo(owner);
-    const char* extension = control.picture == PictureKind::Jpeg ? ".jpg" : ".bmp";
-    return QString::fromUtf8(control.name.data(), static_cast<qsizetype>(control.name.size())) + extension;
-}
-
-QImage leaveOutColour(const QImage& picture, PictureKind kind) {
-    QImage image = picture.convertToFormat(QImage::Format_ARGB32);
-    if (image.isNull()) return image;
-    const QRgb leftOut = kind == PictureKind::TwoColour ? qRgb(255, 255, 255) : image.pixel(0, image.height() - 1);
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            if ((line[x] & 0x00ffffffu) == (leftOut & 0x00ffffffu)) line[x] = 0;
-    }
-    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-}
 
 namespace {
 QString describeKind(PictureKind kind) {
@@ -39,41 +24,69 @@ QString quotedPath(const QString& path) {
     return QLatin1Char('"') + QDir::toNativeSeparators(path) + QLatin1Char('"');
 }
 
-QImage readPicture(const QString& path, const ControlInfo& control) {
-    if (!QFileInfo::exists(path))
-        throw PictureError(("Cannot load the picture " + quotedPath(path) + ": the file is missing").toStdString());
+QImage readPicture(const QString& path, const ControlInfo& control, int scale) {
+    if (!QFileInfo::exists(path)) throw PictureError(("Cannot load the picture " + quotedPath(path) + ": the file is missing").toStdString());
     QImageReader reader(path);
     reader.setAutoTransform(false);
     const QByteArray format = reader.format();
     QImage image = reader.read();
     if (image.isNull())
         throw PictureError(("Cannot load the picture " + quotedPath(path) + ": " + reader.errorString()).toStdString());
+    // The reader takes "@2x" in a name for a pixel ratio; the face places its pictures itself.
+    image.setDevicePixelRatio(1.0);
     const bool formatFits = control.picture == PictureKind::TwoColour ? image.depth() == 1
                             : control.picture == PictureKind::FullColour ? image.depth() >= 24 && !image.hasAlphaChannel()
                                                                         : format == "jpeg";
     if (!formatFits)
-        throw PictureError(
-            ("Cannot use the picture " + quotedPath(path) + ": it must be " + describeKind(control.picture)).toStdString());
-    if (image.width() != control.width || image.height() != control.height)
-        throw PictureError(QString("Cannot use the picture %1: it is %2 x %3 pixels, the control is %4 x %5")
+        throw PictureError(("Cannot use the picture " + quotedPath(path) + ": it must be " + describeKind(control.picture)).toStdString());
+    if (image.width() != control.width * scale || image.height() != control.height * scale)
+        throw PictureError(QString("Cannot use the picture %1: it is %2 x %3 pixels, it must be %4 x %5")
                                .arg(quotedPath(path))
                                .arg(image.width())
                                .arg(image.height())
-                               .arg(control.width)
-                               .arg(control.height)
+                               .arg(control.width * scale)
+                               .arg(control.height * scale)
                                .toStdString());
     return image;
 }
 }  // namespace
 
-FacePictures FacePictures::load(const QString& folder) {
+namespace {
+// Which drawing rules a picture is drawn by: its own control's, its copies'
+// and, for the digits, the readout positions' (which are transparent).
+struct DrawnBy {
+    bool opaque = false;
+    bool transparent = false;
+};
+
+std::array<DrawnBy, kControlCount> drawingRulesOfEachPicture() {
+    std::array<DrawnBy, kControlCount> rules{};
+    auto drawnBy = [&](ControlId owner, bool transparent) {
+        DrawnBy& rule = rules[static_cast<size_t>(index(owner))];
+        (transparent ? rule.transparent : rule.opaque) = true;
+    };
+    for (const ControlInfo& control : kControls) {
+        if (control.ownsPicture()) drawnBy(control.id, control.transparent);
+        if (control.picture == PictureKind::Copy) drawnBy(control.copyOf, control.transparent);
+    }
+    for (int digit = index(ControlId::Im_Num0); digit <= index(ControlId::Im_Num9); ++digit)
+        drawnBy(static_cast<ControlId>(digit), true);
+    return rules;
+}
+}  // namespace
+
+FacePictures FacePictures::load(const QString& folder, int scale) {
+    static const std::array<DrawnBy, kControlCount> rules = drawingRulesOfEachPicture();
     FacePictures pictures;
+    pictures.scale_ = scale;
     for (const ControlInfo& control : kControls) {
         if (!control.ownsPicture()) continue;
-        const QImage image = readPicture(folder + "/" + fileName(control.id), control);
+        const QImage image = readPicture(folder + "/" + facePictureFile(control.id, scale), control, scale);
+        const DrawnBy& rule = rules[static_cast<size_t>(index(control.id))];
         Prepared& prepared = pictures.pictures_[static_cast<size_t>(index(control.id))];
-        prepared.opaque = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        prepared.transparent = leaveOutColour(image, control.picture);
+        // Only the rules a picture is drawn by are prepared: the face itself is never transparent.
+        if (rule.opaque) prepared.opaque = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        if (rule.transparent) prepared.transparent = leaveOutColour(image, control.picture);
     }
     return pictures;
 }
@@ -81,6 +94,25 @@ FacePictures FacePictures::load(const QString& folder) {
 const QImage& FacePictures::drawn(ControlId owner, bool transparent) const {
     const Prepared& prepared = pictures_[static_cast<size_t>(index(owner))];
     return transparent ? prepared.transparent : prepared.opaque;
+}
+
+const FacePictures& FacePictureSets::forScale(int scale) {
+    scale = std::clamp(scale, kSmallestPictureScale, kLargestPictureScale);
+    for (int s = scale; s >= kSmallestPictureScale; --s) {
+        auto& set = sets_[index(s)];
+        if (set) return *set;
+        if (unreadable_[index(s)]) continue;
+        try {
+            set = FacePictures::load(folder_, s);
+            return *set;
+        } catch (const PictureError& error) {
+            if (s == kSmallestPictureScale) throw;
+            unreadable_[index(s)] = true;
+            std::cerr << "zelvora: " << error.what() << "; the face is drawn from the " << s - 1 << "x pictures"
+                      << std::endl;
+        }
+    }
+    throw PictureError("no face pictures");  // not reached: the 1x set either loads or throws
 }
 
 }  // namespace zelvora::desktop

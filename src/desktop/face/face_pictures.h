@@ -1,14 +1,17 @@
-// The pictures of the face, loaded once at start and prepared for both
-// drawing rules, so that nothing is made while the program runs.
+// The pictures of the face at one scale, loaded once and prepared for both
+// drawing rules, so that nothing is made while the program runs; and the
+// sets at each scale, each loaded the first time it is needed.
 #pragma once
 
 #include <QImage>
 #include <QString>
 
 #include <array>
+#include <optional>
 #include <stdexcept>
 
 #include "face/controls.h"
+#include "face/picture_rule.h"
 
 namespace zelvora::desktop {
 
@@ -18,16 +21,17 @@ struct PictureError : std::runtime_error {
 
 class FacePictures {
 public:
-    // Loads every picture of its own from `folder` (Im_Base.jpg, Im_Heli1.bmp ...).
-    // Throws PictureError naming the file when one is missing or not as the face needs it.
-    static FacePictures load(const QString& folder);
+    // Loads every picture of its own at `scale` from `folder` (Im_Base.jpg,
+    // Im_Heli1@2x.bmp ...), each its control's size times `scale`. Throws
+    // PictureError naming the file when one is missing or not as the face needs it.
+    static FacePictures load(const QString& folder, int scale = 1);
 
     // The picture of `owner` as a control with the given drawing rule draws it:
     // opaque draws every pixel; transparent leaves out white (two-colour) or
     // the bottom-left pixel's colour (full-colour).
     const QImage& drawn(ControlId owner, bool transparent) const;
 
-    static QString fileName(ControlId owner);
+    int scale() const { return scale_; }
 
 private:
     struct Prepared {
@@ -35,9 +39,28 @@ private:
         QImage transparent;
     };
     std::array<Prepared, kControlCount> pictures_{};
+    int scale_ = 1;
 };
 
-// The drawing rule on one picture.
-QImage leaveOutColour(const QImage& picture, PictureKind kind);
+// The face pictures at 1x, 2x and 3x.
+class FacePictureSets {
+public:
+    explicit FacePictureSets(QString folder) : folder_(std::move(folder)) {}
+
+    // The set for `scale` (1 to 3), read on first use. A larger set that
+    // cannot be read is reported once on the error output and stands in with
+    // the next smaller one; when no set down to 1x can be read, throws the
+    // PictureError of the 1x set.
+    const FacePictures& forScale(int scale);
+
+    bool isLoaded(int scale) const { return sets_[index(scale)].has_value(); }
+
+private:
+    static size_t index(int scale) { return static_cast<size_t>(scale - kSmallestPictureScale); }
+
+    QString folder_;
+    std::array<std::optional<FacePictures>, kLargestPictureScale> sets_;
+    std::array<bool, kLargestPictureScale> unreadable_{};
+};
 
 }  // namespace zelvora::desktop

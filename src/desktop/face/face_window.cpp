@@ -6,12 +6,18 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QToolTip>
+#include <QWheelEvent>
 #include <QWindow>
+
+#include <algorithm>
+#include <cmath>
 
 #include "app/device_driver.h"
 #include "app/trace.h"
 #include "face/pointer.h"
+#include "face/zoom.h"
 #include "platform/keys.h"
 
 namespace zelvora::desktop {
@@ -26,45 +32,85 @@ std::optional<MouseButton> deviceButton(Qt::MouseButton button) {
     }
 }
 
-QRect toQRect(const Rect& r) { return {r.left, r.top, r.width, r.height}; }
+// The device pixels a logical rectangle covers, whole pixels outward.
+QRect toPixels(const QRect& logical, double ratio) {
+    const int left = static_cast<int>(std::floor(logical.left() * ratio));
+    const int top = static_cast<int>(std::floor(logical.top() * ratio));
+    const int right = static_cast<int>(std::ceil((logical.left() + logical.width()) * ratio));
+    const int bottom = static_cast<int>(std::ceil((logical.top() + logical.height()) * ratio));
+    return {left, top, right - left, bottom - top};
+}
 }  // namespace
 
-FaceWindow::FaceWindow(Device& device, DeviceDriver& driver, const FacePictures& pictures)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), device_(device), driver_(driver), pictures_(pictures) {
+FaceWindow::FaceWindow(Device& device, DeviceDriver& driver, FacePictureSets& pictures, int zoomPercent)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
+      device_(device),
+      driver_(driver),
+      pictures_(pictures),
+      zoomPercent_(zoomPercent) {
     setObjectName("Form1");
     setWindowTitle(kApplicationTitle);
-    setFixedSize(kFaceWidth, kFaceHeight);
+    setFixedSize(faceScale().windowSize());
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
 }
 
+FaceScale FaceWindow::faceScale() const { return FaceScale(zoom(), devicePixelRatioF()); }
+
 void FaceWindow::repaintRects(const std::vector<Rect>& rects) {
     if (keyPressedAt_ != 0 && !rects.empty()) keyRepaintFrom_ = keyPressedAt_;
-    for (const Rect& rect : rects) update(toQRect(rect));
+    const FaceScale scale = faceScale();
+    for (const Rect& rect : rects) update(scale.toUpdateRect(rect));
 }
 
 void FaceWindow::paintFace(QPainter& painter, const QRect& area, const Face& face, const FacePictures& pictures) {
-    for (const ControlInfo& control : kControls) {
-        if (!face.IsShown(control.id)) continue;
-        const QRect rect = toQRect(control.rect());
-        if (!rect.intersects(area)) continue;
-        const ControlId picture = face.pictureOf(control.id);
-        if (picture == ControlId::None) continue;
-        painter.drawImage(rect.topLeft(), pictures.drawn(picture, control.transparent));
-    }
+    FaceRenderer renderer;
+    renderer.setScale(FaceScale(), pictures);
+    renderer.paint(painter, area, face);
 }
 
 void FaceWindow::paintEvent(QPaintEvent* event) {
+    const FaceScale scale = faceScale();
+    renderer_.setScale(scale, pictures_.forScale(scale.pictureScale()));
     QPainter painter(this);
-    painter.setClipRegion(event->region());
-    paintFace(painter, event->rect(), device_.face(), pictures_);
+    // Drawn in the window's device pixels, where every control has a whole-pixel place.
+    painter.scale(1.0 / scale.pixelRatio(), 1.0 / scale.pixelRatio());
+    QRegion pixels;
+    for (const QRect& rect : event->region()) pixels += toPixels(rect, scale.pixelRatio());
+    renderer_.paint(painter, pixels, device_.face());
 }
+
+void FaceWindow::setZoom(int percent) {
+    if (percent == zoomPercent_) return;
+    const QRect before = geometry();
+    zoomPercent_ = percent;
+    const QSize size = faceScale().windowSize();
+    QPoint topLeft(static_cast<int>(std::lround(before.x() + (before.width() - size.width()) / 2.0)),
+                   static_cast<int>(std::lround(before.y() + (before.height() - size.height()) / 2.0)));
+    const QScreen* shownOn = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+    // A window parked off the screen (before PLAY) stays where it is parked.
+    if (shownOn != nullptr && shownOn->availableGeometry().intersects(before)) {
+        const QRect area = shownOn->availableGeometry();
+        topLeft.setX(std::max(area.left(), std::min(topLeft.x(), area.right() + 1 - size.width())));
+        topLeft.setY(std::max(area.top(), std::min(topLeft.y(), area.bottom() + 1 - size.height())));
+    }
+    setFixedSize(size);
+    move(topLeft);
+    const double z = zoom();
+    driver_.deliver([&] {
+        device_.mainWindowMoved(static_cast<int>(std::lround(topLeft.x() / z)), static_cast<int>(std::lround(topLeft.y() / z)));
+    });
+    update();
+    emit zoomChanged(percent);
+}
+
+QPoint FaceWindow::facePoint(const QPointF& position) const { return faceScale().toFace(position); }
 
 void FaceWindow::mousePressEvent(QMouseEvent* event) {
     const auto button = deviceButton(event->button());
     if (!button) return;
-    const QPoint p = event->position().toPoint();
+    const QPoint p = facePoint(event->position());
     const ControlId control = device_.face().controlAt(p.x(), p.y());
     driver_.deliver([&] { device_.mouseDown(p.x(), p.y(), *button); });
     // A window cannot place itself on Wayland: the compositor moves it instead.
@@ -79,7 +125,7 @@ void FaceWindow::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void FaceWindow::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint p = event->position().toPoint();
+    const QPoint p = facePoint(event->position());
     updatePointer(p);
     const bool left = event->buttons().testFlag(Qt::LeftButton);
     driver_.deliver([&] { device_.mouseMove(p.x(), p.y(), left); });
@@ -88,7 +134,7 @@ void FaceWindow::mouseMoveEvent(QMouseEvent* event) {
 void FaceWindow::mouseReleaseEvent(QMouseEvent* event) {
     const auto button = deviceButton(event->button());
     if (!button) return;
-    const QPoint p = event->position().toPoint();
+    const QPoint p = facePoint(event->position());
     driver_.deliver([&] { device_.mouseUp(p.x(), p.y(), *button); });
 }
 
@@ -120,6 +166,12 @@ int FaceWindow::virtualKey(int qtKey, const QString& text) {
 }
 
 void FaceWindow::keyPressEvent(QKeyEvent* event) {
+    // The zoom keys are taken before the device, and only while Ctrl is held.
+    if (const ZoomRequest request = zoomRequestForKey(event->key(), event->modifiers()); request != ZoomRequest::None) {
+        zoomKeysDown_.insert(event->key());
+        setZoom(applyZoomRequest(zoomPercent_, request));
+        return;
+    }
     const int key = virtualKey(event->key(), event->text());
     if (trace::on()) {
         keyPressedAt_ = trace::now();
@@ -132,8 +184,18 @@ void FaceWindow::keyPressEvent(QKeyEvent* event) {
 void FaceWindow::keyReleaseEvent(QKeyEvent* event) {
     // Held keys repeat their presses only: the X server's repeated releases are not real ones.
     if (event->isAutoRepeat()) return;
+    if (zoomKeysDown_.erase(event->key()) > 0) return;
     const int key = virtualKey(event->key(), event->text());
     driver_.deliver([&] { device_.keyUp(key); });
+}
+
+void FaceWindow::wheelEvent(QWheelEvent* event) {
+    const ZoomRequest request = zoomRequestForWheel(event->angleDelta().y(), event->modifiers());
+    if (request == ZoomRequest::None) {
+        event->ignore();
+        return;
+    }
+    setZoom(applyZoomRequest(zoomPercent_, request));
 }
 
 void FaceWindow::updatePointer(const QPoint& position) {
@@ -151,7 +213,8 @@ void FaceWindow::updatePointer(const QPoint& position) {
 bool FaceWindow::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
-        const std::string_view hint = pointerLook(device_.face().controlAt(help->pos().x(), help->pos().y())).hint;
+        const QPoint at = facePoint(help->pos());
+        const std::string_view hint = pointerLook(device_.face().controlAt(at.x(), at.y())).hint;
         if (hint.empty())
             QToolTip::hideText();
         else

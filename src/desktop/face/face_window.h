@@ -1,11 +1,18 @@
 // The main window `Form1`: the face of the device, frameless, drawn from
 // the face picture and the shown controls; mouse and keys go to the device.
+// The window shows the face at a zoom the player chooses and draws it from
+// the picture set that suits the screen; the device still sees its own
+// 559 x 440 face.
 #pragma once
 
 #include <QWidget>
 
+#include <set>
+
 #include "app/device.h"
-#include "face_pictures.h"
+#include "face/face_pictures.h"
+#include "face/face_renderer.h"
+#include "face/face_scale.h"
 
 namespace zelvora::desktop {
 
@@ -14,13 +21,22 @@ class DeviceDriver;
 class FaceWindow : public QWidget {
     Q_OBJECT
 public:
-    FaceWindow(Device& device, DeviceDriver& driver, const FacePictures& pictures);
+    FaceWindow(Device& device, DeviceDriver& driver, FacePictureSets& pictures, int zoomPercent = 100);
 
     // Repaints the rectangles whose look changed.
     void repaintRects(const std::vector<Rect>& rects);
 
-    // Draws the face as it stands into `painter`, limited to `area`.
+    // Draws the face as it stands into `painter`, in face pixels at 1x,
+    // limited to `area`.
     static void paintFace(QPainter& painter, const QRect& area, const Face& face, const FacePictures& pictures);
+
+    int zoomPercent() const { return zoomPercent_; }
+    double zoom() const { return zoomPercent_ / 100.0; }
+    // Shows the face at `percent` (one of the zoom steps), keeping the
+    // window's centre where it was and the window on its screen.
+    void setZoom(int percent);
+    // The face's place in this window as it is shown now.
+    FaceScale faceScale() const;
 
     // Windows virtual-key codes for Qt keys, as the device knows them.
     static int virtualKey(int qtKey, const QString& text);
@@ -33,14 +49,23 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     bool event(QEvent* event) override;
+
+signals:
+    void zoomChanged(int percent);
 
 private:
     void updatePointer(const QPoint& position);
+    QPoint facePoint(const QPointF& position) const;
 
     Device& device_;
     DeviceDriver& driver_;
-    const FacePictures& pictures_;
+    FacePictureSets& pictures_;
+    FaceRenderer renderer_;
+    int zoomPercent_;
+    // Keys taken for the zoom: their releases are not the device's either.
+    std::set<int> zoomKeysDown_;
     ControlId pointerOver_ = ControlId::None;
     // For the trace: when the key being handled was pressed, and when the
     // key whose repaint is pending was.

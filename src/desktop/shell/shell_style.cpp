@@ -1,6 +1,7 @@
 #include "desktop/shell/shell_style.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
@@ -8,6 +9,8 @@
 #include <QWidget>
 
 #include <stdexcept>
+
+#include "desktop/shell/shell_picture.h"
 
 namespace zelvora::desktop {
 
@@ -55,13 +58,15 @@ QPixmap loadShellPicture(const QString& path) {
     return QPixmap::fromImage(image);
 }
 
-QLabel* addPicture(QWidget& parent, const char* name, const QPixmap& picture, const QRect& box) {
-    auto* label = new QLabel(&parent);
+QLabel* addPicture(QWidget& parent, const char* name, ShellPicture picture, const QRect& box) {
+    auto* label = new ShellPictureLabel(std::move(picture), &parent);
     label->setObjectName(QString::fromLatin1(name));
-    label->setPixmap(picture);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setGeometry(box);
     return label;
+}
+
+ShellPicture loadShellPictureSet(const QString& path) {
+    return ShellPicture(path, pictureScaleFor(QGuiApplication::instance() != nullptr ? qGuiApp->devicePixelRatio() : 1.0));
 }
 
 }  // namespace zelvora::desktop

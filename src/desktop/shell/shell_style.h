@@ -12,6 +12,8 @@ class QWidget;
 
 namespace zelvora::desktop {
 
+class ShellPicture;
+
 inline const QColor kShellBlack{0, 0, 0};
 inline const QColor kShellWhite{255, 255, 255};
 inline const QColor kShellSilver{192, 192, 192};
@@ -40,7 +42,11 @@ QLabel* addLabel(QWidget& parent, const char* name, const QString& text, const Q
 QPixmap loadShellPicture(const QString& path);
 
 // A fixed-size picture control showing `picture` from its top-left corner,
-// clipped to the box as a picture control does.
-QLabel* addPicture(QWidget& parent, const char* name, const QPixmap& picture, const QRect& box);
+// clipped to the box as a picture control does, drawn for its screen's density.
+QLabel* addPicture(QWidget& parent, const char* name, ShellPicture picture, const QRect& box);
+
+// A shell picture from `path` and its @2x/@3x files, the set for the
+// desktop's density read at once.
+ShellPicture loadShellPictureSet(const QString& path);
 
 }  // namespace zelvora::desktop

@@ -9,6 +9,8 @@ set(ZELVORA_SHELL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/popup_menu.h
   ${CMAKE_CURRENT_LIST_DIR}/raised_frame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/raised_frame.h
+  ${CMAKE_CURRENT_LIST_DIR}/shell_picture.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/shell_picture.h
   ${CMAKE_CURRENT_LIST_DIR}/shell_open.cpp
   ${CMAKE_CURRENT_LIST_DIR}/shell_open.h
   ${CMAKE_CURRENT_LIST_DIR}/shell_style.cpp

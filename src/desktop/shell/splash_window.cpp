@@ -8,6 +8,7 @@
 #include <QScreen>
 
 #include "desktop/shell/link_label.h"
+#include "desktop/shell/shell_picture.h"
 #include "desktop/shell/shell_style.h"
 
 namespace zelvora::desktop {
@@ -15,7 +16,7 @@ namespace zelvora::desktop {
 SplashWindow::SplashWindow(const QString& shellPicturesFolder, QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     // Load first, so a missing picture fails before anything is built.
-    const QPixmap piccina = loadShellPicture(shellPicturesFolder + QStringLiteral("/Im_Piccina.jpg"));
+    ShellPicture piccina = loadShellPictureSet(shellPicturesFolder + QStringLiteral("/Im_Piccina.jpg"));
 
     setObjectName(QStringLiteral("SplashForm"));
     setWindowTitle(QStringLiteral("About Zelvora..."));
@@ -25,7 +26,7 @@ SplashWindow::SplashWindow(const QString& shellPicturesFolder, QWidget* parent)
     setAttribute(Qt::WA_QuitOnClose, false);
 
     // Created in stacking order: later controls lie on top.
-    addPicture(*this, "Im_Piccina", piccina, QRect(13, 75, 232, 142));
+    addPicture(*this, "Im_Piccina", std::move(piccina), QRect(13, 75, 232, 142));
     addLabel(*this, "La_Title", QStringLiteral("Zelvora (Tolvik) Simulator"), QRect(17, 16, 222, 15),
              {.pixelSize = 12, .bold = true}, kShellWhite, Qt::AlignHCenter | Qt::AlignTop);
     addLabel(*this, "La_Version", QStringLiteral("Version 1.00"), QRect(81, 32, 96, 15),

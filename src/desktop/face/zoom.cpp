@@ -1,0 +1,109 @@
+#include "face/zoom.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringList>
+
+#include <algorithm>
+
+#include "desktop/store/settings_location.h"
+
+namespace zelvora::desktop {
+
+namespace {
+const QString kZoomKey = QStringLiteral("zoom");
+const QString kZoomOptionName = QStringLiteral("zoom");
+constexpr qint64 kLargestSettingsFile = 4096;  // the file is one short line; anything larger is not ours
+}  // namespace
+
+int zoomedIn(int percent) {
+    const auto next = std::upper_bound(kZoomSteps.begin(), kZoomSteps.end(), percent);
+    return next == kZoomSteps.end() ? kZoomSteps.back() : *next;
+}
+
+int zoomedOut(int percent) {
+    const auto next = std::lower_bound(kZoomSteps.begin(), kZoomSteps.end(), percent);
+    return next == kZoomSteps.begin() ? kZoomSteps.front() : *(next - 1);
+}
+
+std::optional<int> parseZoom(const QString& text) {
+    QString number = text.trimmed();
+    if (number.endsWith(QLatin1Char('%'))) number.chop(1);
+    bool ok = false;
+    const int percent = number.toInt(&ok, 10);
+    if (!ok || number.startsWith(QLatin1Char('+')) || number.isEmpty()) return std::nullopt;
+    if (std::find(kZoomSteps.begin(), kZoomSteps.end(), percent) == kZoomSteps.end()) return std::nullopt;
+    return percent;
+}
+
+ZoomRequest zoomRequestForKey(int qtKey, Qt::KeyboardModifiers modifiers) {
+    if (!modifiers.testFlag(Qt::ControlModifier) || modifiers.testFlag(Qt::AltModifier) ||
+        modifiers.testFlag(Qt::MetaModifier))
+        return ZoomRequest::None;
+    switch (qtKey) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: return ZoomRequest::In;
+    case Qt::Key_Minus:
+    case Qt::Key_Underscore: return ZoomRequest::Out;
+    case Qt::Key_0: return ZoomRequest::Reset;
+    default: return ZoomRequest::None;
+    }
+}
+
+ZoomRequest zoomRequestForWheel(int angleDeltaY, Qt::KeyboardModifiers modifiers) {
+    if (!modifiers.testFlag(Qt::ControlModifier) || angleDeltaY == 0) return ZoomRequest::None;
+    return angleDeltaY > 0 ? ZoomRequest::In : ZoomRequest::Out;
+}
+
+int applyZoomRequest(int percent, ZoomRequest request) {
+    switch (request) {
+    case ZoomRequest::In: return zoomedIn(percent);
+    case ZoomRequest::Out: return zoomedOut(percent);
+    case ZoomRequest::Reset: return kDefaultZoom;
+    case ZoomRequest::None: break;
+    }
+    return percent;
+}
+
+QString ZoomSettings::defaultPath() {
+    return QDir(store::defaultConfigFolder()).filePath(QStringLiteral("Quenmoth/zelvora-view.conf"));
+}
+
+int ZoomSettings::load() const {
+    QFile file(path_);
+    if (file.size() > kLargestSettingsFile || !file.open(QIODevice::ReadOnly)) return kDefaultZoom;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals < 0 || line.left(equals).trimmed() != kZoomKey) continue;
+        return parseZoom(line.mid(equals + 1)).value_or(kDefaultZoom);
+    }
+    return kDefaultZoom;
+}
+
+bool ZoomSettings::save(int percent) const {
+    if (!QDir().mkpath(QFileInfo(path_).absolutePath())) return false;
+    QSaveFile file(path_);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.write((kZoomKey + QLatin1Char('=') + QString::number(percent) + QLatin1Char('\n')).toUtf8());
+    return file.commit();
+}
+
+void addZoomOption(QCommandLineParser& parser) {
+    parser.addOption(QCommandLineOption(kZoomOptionName,
+                                        QStringLiteral("Shows the device at PERCENT of its size: 100, 150, 200, 250 or 300."),
+                                        QStringLiteral("PERCENT")));
+}
+
+ZoomOption zoomFromCommandLine(const QCommandLineParser& parser) {
+    if (!parser.isSet(kZoomOptionName)) return {};
+    const QString value = parser.value(kZoomOptionName);
+    if (const auto percent = parseZoom(value)) return {percent, {}};
+    return {std::nullopt, QStringLiteral("--zoom %1: the zoom must be one of 100, 150, 200, 250 and 300 (percent)")
+                              .arg(value.isEmpty() ? QStringLiteral("\"\"") : value)};
+}
+
+}  // namespace zelvora::desktop

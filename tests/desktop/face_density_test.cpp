@@ -1,0 +1,246 @@
+// The program on a screen of some density (the test command runs this with
+// QT_SCALE_FACTOR 1, 1.5, 2 and 3 on a 3840 x 2160 offscreen screen) and at
+// each zoom: the face drawn from a set at least as dense as the screen,
+// partial repaints that leave exactly what a full repaint draws, pointers
+// landing on the same controls, and the zoom kept between runs.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+
+#include "app/application.h"
+#include "face/face_window.h"
+#include "face/zoom.h"
+#include "shell_test_support.h"
+
+namespace zelvora::desktop {
+namespace {
+
+class DenseScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing::ensureApplication();
+        ASSERT_TRUE(config.isValid());
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+        start();
+    }
+    void start(std::optional<int> zoom = std::nullopt) {
+        program = std::make_unique<Application>(ZELVORA_SOURCE_ASSETS, zoom);
+        program->desktop().setErrorPresenter([](const QString&) {});
+        program->start();
+        QCoreApplication::processEvents();
+    }
+    void play() {
+        program->driver().deliver([this] { program->device().Puls_PlayClick(); });
+        settle();
+    }
+    static void settle() {
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    }
+    FaceWindow& face() { return program->faceWindow(); }
+    double ratio() { return face().devicePixelRatioF(); }
+
+    // What the window shows now, in device pixels: its backing store as the
+    // repaints so far left it. The window must stand at the screen's origin.
+    QImage shown() {
+        const QRect g = face().geometry();
+        EXPECT_EQ(g.topLeft(), QPoint(0, 0));
+        QImage image = face().screen()->grabWindow(0, 0, 0, g.width(), g.height()).toImage();
+        return image.convertToFormat(QImage::Format_RGB32);
+    }
+    // The whole face drawn afresh.
+    QImage drawnAfresh() { return face().grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    QPoint logicalCentreOf(ControlId id) {
+        const QRect place = face().faceScale().toPixels(controlInfo(id).rect());
+        return QPointF(QPointF(place.center()) / ratio()).toPoint();
+    }
+
+    QTemporaryDir config;
+    std::unique_ptr<Application> program;
+};
+
+void expectSamePixels(const QImage& shown, const QImage& afresh, const char* when) {
+    ASSERT_EQ(shown.size(), afresh.size()) << when;
+    int differing = 0;
+    QPoint first(-1, -1);
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (shown.pixel(x, y) != afresh.pixel(x, y)) {
+                if (differing++ == 0) first = {x, y};
+            }
+    EXPECT_EQ(differing, 0) << when << ": first at " << first.x() << "," << first.y();
+}
+
+TEST_F(DenseScreen, StartUpReadsOnlyTheSetItShows) {
+    const int scale = pictureScaleFor(ratio());
+    for (int s = 1; s <= 3; ++s) EXPECT_EQ(program->facePictures().isLoaded(s), s == scale) << s << "x";
+    EXPECT_GE(scale * 1.0 + 1e-9, std::min(ratio(), 3.0)) << "the set is at least as dense as the screen";
+}
+
+// At a whole density the segments are the set's own pixels, one to one: at
+// 2x and above that is detail a pixel-doubled 1x picture cannot have. (A
+// fractional screen ratio is zoomed to a whole density: 1.5 x 200 %.)
+TEST_F(DenseScreen, SegmentsAreDrawnPixelForPixelFromTheSetForTheScreen) {
+    play();  // every segment lit
+    for (int percent : kZoomSteps)
+        if (std::abs(percent / 100.0 * ratio() - std::round(percent / 100.0 * ratio())) < 1e-9) {
+            face().setZoom(percent);
+            break;
+        }
+    face().show();
+    settle();
+    const FaceScale scale = face().faceScale();
+    ASSERT_TRUE(scale.drawsPicturesAsTheyAre()) << "density " << scale.density();
+    const int s = scale.pictureScale();
+    const QImage afresh = drawnAfresh();
+    const QImage picture =
+        QImage(QStringLiteral(ZELVORA_SOURCE_ASSETS "/face/") + facePictureFile(ControlId::Im_Heli1, s)).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(picture.size(), QSize(37, 20) * s);
+    for (ControlId id : {ControlId::Im_Heli1, ControlId::Im_Heli3}) {
+        const QRect place = face().faceScale().toPixels(controlInfo(id).rect());
+        ASSERT_EQ(place.size(), picture.size());
+        int mixedBlocks = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                if (picture.pixel(x, y) == qRgb(0, 0, 0)) {
+                    ASSERT_EQ(afresh.pixel(place.topLeft() + QPoint(x, y)), qRgb(0, 0, 0)) << x << "," << y;
+                }
+                if (s > 1 && x % s == 0 && y % s == 0) {
+                    bool mixed = false;
+                    for (int dy = 0; dy < s; ++dy)
+                        for (int dx = 0; dx < s; ++dx)
+                            mixed = mixed || afresh.pixel(place.topLeft() + QPoint(x + dx, y + dy)) !=
+                                                 afresh.pixel(place.topLeft() + QPoint(x, y));
+                    mixedBlocks += mixed ? 1 : 0;
+                }
+            }
+        if (s > 1) {
+            EXPECT_GT(mixedBlocks, 0) << "the helicopter shows " << s << " x " << s << " blocks only";
+        }
+    }
+}
+
+// A game runs in real time, so segments come and go; after each change the
+// window shows exactly what drawing the whole face afresh gives, at every
+// zoom (150 % and 250 % are fractional densities even on a 1x screen).
+TEST_F(DenseScreen, PartialRepaintsLeaveExactlyWhatAFullRepaintDraws) {
+    play();
+    face().show();
+    settle();
+    for (int percent : {100, 150, 250}) {
+        SCOPED_TRACE(std::to_string(percent) + "%");
+        face().setZoom(percent);
+        face().move(0, 0);
+        settle();
+        face().repaint();
+        program->driver().deliver([this] { program->device().pressControl(ControlId::Puls_GameA, MouseButton::Left, 5, 5); });
+        program->driver().deliver([this] { program->device().releaseControl(ControlId::Puls_GameA, MouseButton::Left, 5, 5); });
+        for (int step = 0; step < 6; ++step) {
+            QTest::qWait(250);
+            program->driver().poll();
+            settle();
+            expectSamePixels(shown(), drawnAfresh(), "during play");
+        }
+        // Hiding every segment at once repaints the whole screen area.
+        program->driver().deliver([this] { program->device().pressControl(ControlId::Puls_Time, MouseButton::Left, 5, 5); });
+        program->driver().deliver([this] { program->device().releaseControl(ControlId::Puls_Time, MouseButton::Left, 5, 5); });
+        settle();
+        expectSamePixels(shown(), drawnAfresh(), "after the game stops");
+    }
+}
+
+TEST_F(DenseScreen, ClicksAndDragsLandOnTheSameControlsAtEveryZoom) {
+    play();
+    face().show();
+    settle();
+    for (int percent : kZoomSteps) {
+        SCOPED_TRACE(std::to_string(percent) + "%");
+        face().setZoom(percent);
+        face().move(100, 100);
+        program->driver().deliver([&] {
+            program->device().mainWindowMoved(static_cast<int>(std::lround(100 / (percent / 100.0))),
+                                              static_cast<int>(std::lround(100 / (percent / 100.0))));
+        });
+        settle();
+        // The TIME button looks pressed while held, wherever in its place it is pressed.
+        const QRect place = face().faceScale().toPixels(controlInfo(ControlId::Puls_Time).rect());
+        // The first and last whole logical positions over the place, and its middle.
+        const double r = ratio();
+        const QPoint first(static_cast<int>(std::ceil(place.left() / r)), static_cast<int>(std::ceil(place.top() / r)));
+        const QPoint last(static_cast<int>(std::floor(place.right() / r)), static_cast<int>(std::floor(place.bottom() / r)));
+        for (const QPoint logical : {first, last, (first + last) / 2}) {
+            QTest::mousePress(&face(), Qt::LeftButton, Qt::NoModifier, logical);
+            EXPECT_FALSE(program->device().face().IsShown(ControlId::Puls_Time)) << logical.x() << "," << logical.y();
+            QTest::mouseRelease(&face(), Qt::LeftButton, Qt::NoModifier, logical);
+            EXPECT_TRUE(program->device().face().IsShown(ControlId::Puls_Time));
+        }
+        // A drag on the face moves the window with the pointer, and the
+        // device records the move in its own pixels.
+        const QPoint grip = logicalCentreOf(ControlId::Im_ScreenTop);
+        const QPoint before = face().pos();
+        const int leftBefore = program->device().windowLeft();
+        QMouseEvent press(QEvent::MouseButtonPress, grip, face().mapToGlobal(grip), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&face(), &press);
+        const QPoint moved = grip + QPoint(60, 45);
+        QMouseEvent move(QEvent::MouseMove, moved, face().mapToGlobal(moved), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&face(), &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, moved, face().mapToGlobal(moved), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(&face(), &release);
+        const QPoint shift = face().pos() - before;
+        const double z = percent / 100.0;
+        EXPECT_LE(std::abs(shift.x() - 60), std::ceil(z)) << shift.x();
+        EXPECT_LE(std::abs(shift.y() - 45), std::ceil(z)) << shift.y();
+        EXPECT_NEAR(program->device().windowLeft() - leftBefore, 60 / z, 1.0);
+    }
+}
+
+TEST_F(DenseScreen, ZoomKeysKeepTheCentreAndTheChoiceOutlivesTheProgram) {
+    play();
+    face().show();
+    settle();
+    const QPointF centre = QRectF(face().geometry()).center();
+    QTest::keyClick(&face(), Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(face().zoomPercent(), 150);
+    EXPECT_EQ(face().size(), QSize(839, 660));
+    EXPECT_LE((QRectF(face().geometry()).center() - centre).manhattanLength(), 2.0);
+    QTest::keyClick(&face(), Qt::Key_Equal, Qt::ControlModifier);
+    QTest::keyClick(&face(), Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(face().zoomPercent(), 150);
+    // Ctrl+wheel, away from the player.
+    QWheelEvent wheel(QPointF(10, 10), face().mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&face(), &wheel);
+    EXPECT_EQ(face().zoomPercent(), 200);
+    // Near the screen's corner the zoomed window stays on the screen.
+    const QRect area = face().screen()->availableGeometry();
+    face().move(area.right() - 700, area.bottom() - 600);
+    QTest::keyClick(&face(), Qt::Key_Plus, Qt::ControlModifier);
+    const QRect zoomed = face().geometry();
+    // Inside the screen; a window larger than the screen starts at its edge.
+    EXPECT_TRUE(zoomed.width() <= area.width() ? zoomed.left() >= area.left() && zoomed.right() <= area.right()
+                                                : zoomed.left() == area.left());
+    EXPECT_TRUE(zoomed.height() <= area.height() ? zoomed.top() >= area.top() && zoomed.bottom() <= area.bottom()
+                                                  : zoomed.top() == area.top());
+
+    program.reset();
+    start();
+    EXPECT_EQ(program->faceWindow().zoomPercent(), 250) << "remembered after a restart";
+    EXPECT_EQ(program->faceWindow().size(), QSize(1398, 1100));
+    program.reset();
+    start(100);
+    EXPECT_EQ(program->faceWindow().zoomPercent(), 100) << "the command line wins";
+    QTest::keyClick(&face(), Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(face().zoomPercent(), 100);
+}
+
+}  // namespace
+}  // namespace zelvora::desktop
