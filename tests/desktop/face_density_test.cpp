@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
@@ -32,7 +33,7 @@ protected:
         start();
     }
     void start(std::optional<int> zoom = std::nullopt) {
-        program = std::make_unique<Application>(ZELVORA_SOURCE_ASSETS, zoom);
+        program = std::make_unique<Application>(DataLocation{QDir::cleanPath(ZELVORA_SOURCE_ASSETS "/..")}, zoom);
         program->desktop().setErrorPresenter([](const QString&) {});
         program->start();
         QCoreApplication::processEvents();

@@ -21,7 +21,7 @@ QByteArray encodePng(const QImage& image) {
 
 QImage desktopIconPicture(int size) {
     const int artSize = size % 32 == 0 ? 32 : 16;
-    const QImage art = iconPicture(artSize);
+    const QImage art = iconPicture(artSize, 1);
     const int scale = size / artSize;
     const int margin = (size - artSize * scale) / 2;
     QImage icon(size, size, QImage::Format_Indexed8);
@@ -34,7 +34,7 @@ QImage desktopIconPicture(int size) {
 }
 
 QByteArray scalableIconSvg() {
-    const QImage art = iconPicture(32);
+    const QImage art = iconPicture(32, 1);
     QByteArray svg =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\" viewBox=\"0 0 32 32\" "
