@@ -29,6 +29,10 @@ TEST(SettingsText, ParsesWhatCanBeReadAndDescribesTheRest) {
          "HiScoreA=\nHiScoreB=abc\nOther=99999999999\n", false,
          {{"HiScoreA", ""}, {"HiScoreB", "abc"}, {"Other", "99999999999"}}, {}},
         {"empty file", "", false, {}, {}},
+        {"a byte-order mark at the start is no part of the first name", "\xEF\xBB\xBFHiScoreA=120\n", false,
+         {{"HiScoreA", "120"}}, {}},
+        {"a whole number loses the blanks around it", "HiScoreA= 120\t\nNote= a b \n", false,
+         {{"HiScoreA", "120"}, {"Note", " a b "}}, {}},
         {"line without '='", "HiScoreA=120\ngarbage\nHiScoreB=5\n", false,
          {{"HiScoreA", "120"}, {"HiScoreB", "5"}}, {"line 2 cannot be read (no '=' sign)"}},
         {"line without a name", "  =5\nHiScoreA=1\n", false, {{"HiScoreA", "1"}},
@@ -45,9 +49,9 @@ TEST(SettingsText, ParsesWhatCanBeReadAndDescribesTheRest) {
         {"letters beyond ASCII are not folded", "\xC3\x89=1\n\xC3\xA9=2\n", false,
          {{"\xC3\x89", "1"}, {"\xC3\xA9", "2"}}, {}},
         {"cut short: the partial last line is dropped", "HiScoreA=120\nHiScoreB=4", true, {{"HiScoreA", "120"}},
-         {"larger than 64 KiB"}},
+         {"larger than 16 MiB"}},
         {"several problems at once", "x\nA=1\na=2\n", true, {{"A", "2"}},
-         {"larger than 64 KiB", "line 1 cannot be read", "the name \"A\" is on 2 lines"}},
+         {"larger than 16 MiB", "line 1 cannot be read", "the name \"A\" is on 2 lines"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -74,9 +78,11 @@ TEST(SettingsText, WholeNumbersAreThe32BitDecimalTexts) {
         {"99999999999", std::nullopt},
         {"", std::nullopt},
         {"-", std::nullopt},
-        {"+5", std::nullopt},
-        {" 5", std::nullopt},
-        {"5 ", std::nullopt},
+        {"+5", 5},
+        {" 5", 5},
+        {"\t-5 ", -5},
+        {"5 5", std::nullopt},
+        {"+-5", std::nullopt},
         {"12a", std::nullopt},
         {"abc", std::nullopt},
     };
