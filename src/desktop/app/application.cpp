@@ -3,6 +3,7 @@
 namespace zelvora::desktop {
 
 Application::Application(const QString& assetsFolder) : pictures_(FacePictures::load(assetsFolder + "/face")) {
+    store_.setProblemListener([this](const std::string& problem) { storeNotice_.report(problem); });
     device_ = std::make_unique<Device>(Ports{sound_, store_, clock_, random_, desktop_});
     driver_ = std::make_unique<DeviceDriver>(*device_, [this](const std::vector<Rect>& rects) {
         if (face_) face_->repaintRects(rects);

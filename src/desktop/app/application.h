@@ -9,6 +9,7 @@
 #include "app/device.h"
 #include "app/device_driver.h"
 #include "app/qt_desktop.h"
+#include "app/store_notice.h"
 #include "app/system_clock.h"
 #include "desktop/sound/qt_sound_output.h"
 #include "desktop/store/file_settings_store.h"
@@ -43,6 +44,8 @@ private:
     FacePictures pictures_;
     SeededRandom random_;
     SystemLocalClock clock_;
+    // Outlives the store, which may report a last problem as it goes.
+    StoreNotice storeNotice_{[this] { return device_ && device_->state().InGame; }};
     FileSettingsStore store_;
     QtSoundOutput sound_;
     QtDesktop desktop_;
