@@ -1,5 +1,6 @@
 #include "face_pictures.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
@@ -33,6 +34,17 @@ QString describeKind(PictureKind kind) {
     }
 }
 
+// The JPEG decoder makes up the rest of a cut file (grey) and only says so on
+// standard error. Its entropy-coded data never holds the end-of-image marker
+// (0xFF bytes in it are stuffed), so a whole file has one after its last
+// start-of-scan marker.
+bool jpegIsComplete(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = file.readAll();
+    return bytes.lastIndexOf("\xFF\xD9") > bytes.lastIndexOf("\xFF\xDA");
+}
+
 QImage readPicture(const QString& path, const ControlSpec& control) {
     if (!QFileInfo::exists(path)) throw PictureError(("Cannot load the picture " + path + ": the file is missing").toStdString());
     QImageReader reader(path);
@@ -44,6 +56,8 @@ QImage readPicture(const QString& path, const ControlSpec& control) {
     const bool formatFits = control.picture == PictureKind::TwoColour ? image.depth() == 1
                             : control.picture == PictureKind::FullColour ? image.depth() >= 24 && !image.hasAlphaChannel()
                                                                         : format == "jpeg";
+    if (format == "jpeg" && !jpegIsComplete(path))
+        throw PictureError(("Cannot load the picture " + path + ": the file is damaged or incomplete").toStdString());
     if (!formatFits)
         throw PictureError(("Cannot use the picture " + path + ": it must be " + describeKind(control.picture)).toStdString());
     if (image.width() != control.width || image.height() != control.height)
