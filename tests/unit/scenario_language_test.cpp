@@ -275,6 +275,16 @@ TEST(ScenarioLanguageTest, ARepeatedBlockRunsItsLinesThatManyTimes) {
     EXPECT_TRUE(contains(o.output, "t.scenario:17: expected HeliPos 7, got 2\n")) << o.output;
 }
 
+TEST(ScenarioLanguageTest, ASpawnWithEveryWindowLitDoesNotHang) {
+    // PLAY during a game lights every segment, the four men included, with
+    // one man counted: the next spawn finds no free window and places none.
+    const Outcome o = run(
+        "play\nwait 2000\ndown Puls_GameB\nup Puls_GameB\nwait 4550\nexpect TickCount 24\n"
+        "play\nexpect shown Im_Man1 Im_Man2 Im_Man3 Im_Man4\nexpect MenWaiting 1\n"
+        "wait 1600\nexpect TickCount 1\nexpect MenWaiting 1\n");
+    EXPECT_TRUE(o.result.passed) << o.output;
+}
+
 TEST(ScenarioLanguageTest, ARunawayFileIsStopped) {
     const Outcome o = run("repeat 1000000\nrepeat 1000000\nwait 0\nend\nend\n");
     EXPECT_TRUE(o.result.error);

@@ -2,6 +2,8 @@
 // helicopter, the rescue, the landing and the score readout.
 #pragma once
 
+#include <optional>
+
 #include <cstdint>
 
 #include "app/context.h"
@@ -53,7 +55,7 @@ private:
     void gamePress(ControlId button, std::int32_t mode);
     void gameRelease(ControlId button);
     void placeMan(int b);
-    int drawWindow();
+    std::optional<int> drawWindow();
     bool windowTaken(int b) const;
     void reseedFromClock();
     void moveHelicopter(int step);

@@ -19,7 +19,13 @@ bool Game::windowTaken(int b) const {
     return ctx_.timers.enabled(TimerId::TimerSalvataggio) && b == ctx_.state.HeliPos;
 }
 
-int Game::drawWindow() {
+std::optional<int> Game::drawWindow() {
+    // Only input the program never delivers (PLAY, or an ACL release without
+    // its press, during a game) lights every man while fewer than four are
+    // counted; drawing would then never end, so no man is placed.
+    bool anyFree = false;
+    for (int w = 1; w <= 4; ++w) anyFree = anyFree || !windowTaken(w);
+    if (!anyFree) return std::nullopt;
     int b = ctx_.ports.random.next(4) + 1;
     while (windowTaken(b)) b = ctx_.ports.random.next(4) + 1;
     return b;
@@ -27,7 +33,9 @@ int Game::drawWindow() {
 
 void Game::GeneraOmini() {
     reseedFromClock();
-    const int b = drawWindow();
+    const auto drawn = drawWindow();
+    if (!drawn) return;
+    const int b = *drawn;
     ctx_.face.Show(ctx_.seg.ManAt[b]);
     ctx_.state.MenWaiting += 1;
     ctx_.cues.Stop(Cue::Bar);
@@ -48,7 +56,9 @@ void Game::TimerGiocoTimer() {
         s.TickCount -= 5;
         return;
     }
-    const int b = drawWindow();
+    const auto drawn = drawWindow();
+    if (!drawn) return;
+    const int b = *drawn;
     ctx_.face.Show(ctx_.seg.ManAt[b]);
     s.MenWaiting += 1;
     ctx_.cues.Stop(Cue::Bar);
