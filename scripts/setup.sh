@@ -11,6 +11,7 @@ packages=(
   pulseaudio pulseaudio-utils
   fonts-liberation xdg-utils
   xvfb xauth xdotool x11-utils imagemagick
+  clang libclang-rt-14-dev
 )
 
 missing=()

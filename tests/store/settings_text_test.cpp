@@ -31,6 +31,8 @@ TEST(SettingsText, ParsesWhatCanBeReadAndDescribesTheRest) {
         {"empty file", "", false, {}, {}},
         {"a byte-order mark at the start is no part of the first name", "\xEF\xBB\xBFHiScoreA=120\n", false,
          {{"HiScoreA", "120"}}, {}},
+        {"a byte-order mark before a later name is no part of it either", "A=1\n\xEF\xBB\xBF" "coreB=abc\n", false,
+         {{"A", "1"}, {"coreB", "abc"}}, {}},
         {"a whole number loses the blanks around it", "HiScoreA= 120\t\nNote= a b \n", false,
          {{"HiScoreA", "120"}, {"Note", " a b "}}, {}},
         {"line without '='", "HiScoreA=120\ngarbage\nHiScoreB=5\n", false,

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -53,9 +54,13 @@ FileContents readSettingsFile(const QString& path) {
     } else if (!S_ISREG(status.st_mode)) {
         contents.error = "it is not a regular file";
     } else {
-        contents.bytes.resize(store::kMaxSettingsBytes + 1);
+        // Room for what the file holds now and one byte more, to see it grow
+        // past the limit; never more than the limit allows.
+        constexpr std::size_t room = store::kMaxSettingsBytes + 1;
+        contents.bytes.resize(std::min(static_cast<std::size_t>(status.st_size) + 1, room));
         std::size_t filled = 0;
-        while (filled < contents.bytes.size()) {
+        while (filled < room) {
+            if (filled == contents.bytes.size()) contents.bytes.resize(std::min(filled * 2, room));
             const ssize_t got = ::read(fd, contents.bytes.data() + filled, contents.bytes.size() - filled);
             if (got < 0 && errno == EINTR) continue;
             if (got < 0) {

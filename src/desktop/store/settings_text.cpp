@@ -118,7 +118,13 @@ ParsedSettings parseSettings(std::string_view bytes, bool cutShort) {
             continue;
         }
         const auto equals = line.find('=');
-        const std::string_view name = trimBlanks(line.substr(0, equals));
+        std::string_view name = trimBlanks(line.substr(0, equals));
+        // A byte-order mark pasted before a name is no part of it, as at the file's start.
+        while (name.substr(0, byteOrderMark.size()) == byteOrderMark) name = trimBlanks(name.substr(byteOrderMark.size()));
+        if (name.empty()) {
+            unreadable.add(lineNumber, "no name before '='");
+            continue;
+        }
         std::string_view text = line.substr(equals + 1);
         if (wholeNumber(text)) text = trimBlanks(text);
         const auto seen = std::find_if(parsed.settings.begin(), parsed.settings.end(),
@@ -151,6 +157,7 @@ std::optional<std::string> whyNotStorable(std::string_view name, std::string_vie
         return "it holds a line break or another control character";
     if (name.find('=') != std::string_view::npos) return "the name holds '='";
     if (isBlank(name.front()) || isBlank(name.back())) return "the name begins or ends with a blank";
+    if (name.substr(0, 3) == "\xEF\xBB\xBF") return "the name begins with a byte-order mark";
     return std::nullopt;
 }
 
