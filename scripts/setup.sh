@@ -22,13 +22,15 @@ run_packages=(
 )
 # The tests only: GoogleTest, a private X server and input, a private sound
 # server with its tools, picture tools, the desktop and package validators,
-# and what cpack needs to make the Debian package.
+# what cpack needs to make the Debian package, and clang with its
+# sanitizer and fuzzer runtimes for the fuzz targets.
 test_packages=(
   libgtest-dev libgmock-dev
   xvfb xauth xdotool x11-utils openbox
   pulseaudio pulseaudio-utils
   imagemagick
   desktop-file-utils appstream man-db lintian dpkg-dev file
+  clang libclang-rt-14-dev
 )
 
 case "$mode" in

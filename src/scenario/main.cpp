@@ -44,8 +44,16 @@ zelvora::scenario::CueLengths shippedCueLengths() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::string usage =
+        "usage: zelvora-scenario FILE...\n"
+        "Runs each scenario file on a fresh device, headless, and prints one line per file.\n"
+        "Lines between 'repeat N' and 'end' run N times (blocks may nest).\n";
+    if (argc == 2 && std::string(argv[1]) == "--help") {
+        std::cout << usage;
+        return 0;
+    }
     if (argc < 2) {
-        std::cerr << "usage: zelvora-scenario FILE...\n";
+        std::cerr << usage;
         return 2;
     }
     const auto lengths = shippedCueLengths();

@@ -1,11 +1,11 @@
 #include "scenario.h"
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <map>
-#include <memory>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -16,6 +16,7 @@
 #include "app/device.h"
 #include "platform/keys.h"
 #include "simulated_device.h"
+#include "text/ascii_text.h"
 
 namespace zelvora::scenario {
 
@@ -26,27 +27,29 @@ struct ScriptError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-std::vector<std::string> splitWords(const std::string& line) {
+// A file whose lines cannot even be laid out (a line too long, a block not closed).
+struct LayoutError {
+    int line;
+    std::string what;
+};
+
+using Words = std::vector<std::string>;
+
+Words splitWords(const std::string& line) {
     std::istringstream stream(line.substr(0, line.find('#')));
-    std::vector<std::string> words;
+    Words words;
     for (std::string word; stream >> word;) words.push_back(word);
     return words;
 }
 
 std::int64_t parseNumber(const std::string& text, std::int64_t min, std::int64_t max, const char* what) {
-    std::size_t used = 0;
-    long long value = 0;
-    try {
-        value = std::stoll(text, &used, 10);
-    } catch (const std::exception&) {
-        throw ScriptError(std::string("not a number for ") + what + ": " + text);
-    }
-    if (used != text.size()) throw ScriptError(std::string("not a number for ") + what + ": " + text);
-    if (value < min || value > max) throw ScriptError(std::string(what) + " out of range: " + text);
-    return value;
+    const auto value = text::readDecimal<std::int64_t>(text);
+    if (!value) throw ScriptError(std::string("not a number for ") + what + ": " + text);
+    if (*value < min || *value > max) throw ScriptError(std::string(what) + " out of range: " + text);
+    return *value;
 }
 
-std::string joinFrom(const std::vector<std::string>& words, std::size_t first) {
+std::string joinFrom(const Words& words, std::size_t first) {
     std::string text;
     for (std::size_t i = first; i < words.size(); ++i) text += (i > first ? " " : "") + words[i];
     return text;
@@ -74,6 +77,82 @@ std::string normalisedPath(std::string text) {
     return text;
 }
 
+// Text from a file goes to a terminal: control characters (ASCII and the
+// UTF-8 forms of C1) are shown escaped so that they cannot act on it.
+std::string printable(std::string_view text) {
+    static const char* const hex = "0123456789abcdef";
+    std::string shown;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const bool c1 = byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+        if (byte >= 0x20 && byte != 0x7F && !c1) {
+            shown += text[i];
+            continue;
+        }
+        const auto escaped = c1 ? static_cast<unsigned char>(text[++i]) : byte;
+        shown += "\\x";
+        shown += hex[escaped >> 4];
+        shown += hex[escaped & 0xF];
+    }
+    return shown;
+}
+
+// The store's own rule for a name: a line "NAME=TEXT" must read back as it.
+bool isStorableName(std::string_view name) {
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '=' || byte < 0x20 || byte == 0x7F) return false;
+    }
+    return !name.empty();
+}
+
+// A file is read whole, so its size is capped; so is a line's, since each is
+// echoed in messages.
+constexpr std::size_t kMaxFileBytes = 64u << 20;
+constexpr std::size_t kMaxLineBytes = 64u << 10;
+// Repeated blocks may nest; the lines they run are capped so that no file
+// runs for ever.
+constexpr std::int64_t kMaxRepeat = 1000000;
+constexpr std::int64_t kMaxLinesRun = 10000000;
+
+struct Line {
+    int number = 0;
+    std::string raw;
+    Words words;
+    std::size_t blockEnd = 0;  // for `repeat`: the index of its `end`
+};
+
+// Splits the text into its non-blank lines and pairs each `repeat N` with
+// its `end`.
+std::vector<Line> readLines(const std::string& text) {
+    std::vector<Line> lines;
+    std::vector<std::size_t> open;
+    std::size_t start = 0;
+    for (int number = 1; start < text.size(); ++number) {
+        std::size_t stop = text.find('\n', start);
+        if (stop == std::string::npos) stop = text.size();
+        Line line{number, text.substr(start, stop - start), {}, 0};
+        start = stop + 1;
+        if (line.raw.size() > kMaxLineBytes) {
+            throw LayoutError{number, "the line is longer than " + std::to_string(kMaxLineBytes) + " bytes"};
+        }
+        line.words = splitWords(line.raw);
+        if (line.words.empty()) continue;
+        if (line.words[0] == "repeat") {
+            open.push_back(lines.size());
+        } else if (line.words[0] == "end") {
+            if (line.words.size() != 1) throw LayoutError{number, std::string("end takes no arguments")};
+            if (open.empty()) throw LayoutError{number, std::string("end without repeat")};
+            lines[open.back()].blockEnd = lines.size();
+            open.pop_back();
+        }
+        lines.push_back(std::move(line));
+    }
+    if (!open.empty()) throw LayoutError{lines[open.back()].number, std::string("repeat without end")};
+    return lines;
+}
+
 class Run {
 public:
     Run(std::string name, const CueLengths& lengths, std::ostream& out) : name_(std::move(name)), out_(out) {
@@ -83,111 +162,234 @@ public:
     FileResult execute(const std::string& text);
 
 private:
-    void line(const std::vector<std::string>& words, const std::string& raw);
-    bool setupCommand(const std::vector<std::string>& words, const std::string& raw);
+    struct Command {
+        std::string_view name;
+        bool setup;
+        void (Run::*run)(const Words&, const std::string& raw);
+    };
+    struct Check {
+        std::string_view name;
+        void (Run::*run)(const Words&, const std::string& raw);
+    };
+    enum class Kind { Number, Flag };
+    struct Variable {
+        std::string_view name;
+        Kind kind;
+        std::int64_t (*read)(const GameState&);
+    };
+    static const Command kCommands[];
+    static const Check kChecks[];
+    static const Variable kVariables[];
+
+    void runLines(const std::vector<Line>& lines, std::size_t first, std::size_t last);
+    void line(const Words& words, const std::string& raw);
+    void report(const std::string& text) { out_ << printable(text) << "\n"; }
     void ensureStarted();
-    void event(const std::vector<std::string>& words);
-    void expect(const std::vector<std::string>& words, const std::string& raw);
+    // Once the application was asked to terminate, its message loop is over:
+    // no input and no tick reaches the device any more.
+    bool ended() const { return sim_.device->quitRequested(); }
     void check(bool ok, const std::string& failure);
-    void dump();
+
+    // Set-up commands.
+    void start(const Words& words, const std::string&);
+    void time(const Words& words, const std::string&);
+    void screen(const Words& words, const std::string&);
+    void stored(const Words& words, const std::string& raw);
+    void nosound(const Words& words, const std::string&);
+    void cuelength(const Words& words, const std::string&);
+    // Events.
+    void wait(const Words& words, const std::string&);
+    void play(const Words& words, const std::string&);
+    void press(const Words& words, const std::string&);
+    void move(const Words& words, const std::string&);
+    void key(const Words& words, const std::string&);
+    void menu(const Words& words, const std::string&);
+    void draws(const Words& words, const std::string&);
+    void expect(const Words& words, const std::string& raw);
+    void dump(const Words& words, const std::string&);
+    // Checks.
+    void expectShown(const Words& words, const std::string&);
+    void expectReadout(const Words& words, const std::string&);
+    void expectRunning(const Words& words, const std::string&);
+    void expectInterval(const Words& words, const std::string&);
+    void expectCues(const Words& words, const std::string&);
+    void expectSounding(const Words& words, const std::string&);
+    void expectStore(const Words& words, const std::string& raw);
+    void expectWindow(const Words& words, const std::string&);
+    void expectErrors(const Words& words, const std::string&);
+    void expectOpened(const Words& words, const std::string&);
+    void expectQuit(const Words& words, const std::string&);
+    void expectVariable(const Words& words, const std::string&);
 
     ControlId mouseControl(const std::string& name) const;
     MouseButton button(const std::string& name) const;
     int keyCode(const std::string& name) const;
     Cue cue(const std::string& name) const;
     TimerId timer(const std::string& name) const;
-    std::optional<std::string> variable(const std::string& name) const;
     std::string readoutDigit(int position) const;
     bool shown(const std::string& name) const;
+    std::string variableText(const Variable& variable) const;
 
     std::string name_;
     std::ostream& out_;
     int lineNumber_ = 0;
+    std::int64_t linesRun_ = 0;
     FileResult result_;
 
     SimulatedDevice sim_;
     bool started_ = false;
+    std::int64_t waitedAfterExit_ = 0;
     std::vector<std::string> cueLog_;
     std::size_t openedSeen_ = 0;
 };
 
+const Run::Command Run::kCommands[] = {
+    {"time", true, &Run::time},       {"screen", true, &Run::screen},     {"stored", true, &Run::stored},
+    {"nosound", true, &Run::nosound}, {"cuelength", true, &Run::cuelength}, {"start", true, &Run::start},
+    {"wait", false, &Run::wait},      {"play", false, &Run::play},         {"down", false, &Run::press},
+    {"up", false, &Run::press},       {"move", false, &Run::move},         {"key", false, &Run::key},
+    {"menu", false, &Run::menu},      {"draws", false, &Run::draws},       {"expect", false, &Run::expect},
+    {"dump", false, &Run::dump},
+};
+
+const Run::Check Run::kChecks[] = {
+    {"shown", &Run::expectShown},       {"hidden", &Run::expectShown},     {"readout", &Run::expectReadout},
+    {"running", &Run::expectRunning},   {"stopped", &Run::expectRunning},  {"interval", &Run::expectInterval},
+    {"cues", &Run::expectCues},         {"sounding", &Run::expectSounding}, {"silent", &Run::expectSounding},
+    {"store", &Run::expectStore},       {"window", &Run::expectWindow},    {"errors", &Run::expectErrors},
+    {"opened", &Run::expectOpened},     {"quit", &Run::expectQuit},
+};
+
+// In the order `dump` prints them.
+const Run::Variable Run::kVariables[] = {
+    {"Mode", Kind::Number, [](const GameState& s) -> std::int64_t { return s.Mode; }},
+    {"InGame", Kind::Flag, [](const GameState& s) -> std::int64_t { return s.InGame; }},
+    {"HeliEnabled", Kind::Flag, [](const GameState& s) -> std::int64_t { return s.HeliEnabled; }},
+    {"MoveLatch", Kind::Flag, [](const GameState& s) -> std::int64_t { return s.MoveLatch; }},
+    {"ButtonHeld", Kind::Flag, [](const GameState& s) -> std::int64_t { return s.ButtonHeld; }},
+    {"Chances", Kind::Number, [](const GameState& s) -> std::int64_t { return s.Chances; }},
+    {"HeliPos", Kind::Number, [](const GameState& s) -> std::int64_t { return s.HeliPos; }},
+    {"Score", Kind::Number, [](const GameState& s) -> std::int64_t { return s.Score; }},
+    {"ScoreAtMiss", Kind::Number, [](const GameState& s) -> std::int64_t { return s.ScoreAtMiss; }},
+    {"HiscoreA", Kind::Number, [](const GameState& s) -> std::int64_t { return s.HiscoreA; }},
+    {"HiscoreB", Kind::Number, [](const GameState& s) -> std::int64_t { return s.HiscoreB; }},
+    {"RescueStep", Kind::Number, [](const GameState& s) -> std::int64_t { return s.RescueStep; }},
+    {"TickCount", Kind::Number, [](const GameState& s) -> std::int64_t { return s.TickCount; }},
+    {"SpawnPeriod", Kind::Number, [](const GameState& s) -> std::int64_t { return s.SpawnPeriod; }},
+    {"MenCarried", Kind::Number, [](const GameState& s) -> std::int64_t { return s.MenCarried; }},
+    {"MenWaiting", Kind::Number, [](const GameState& s) -> std::int64_t { return s.MenWaiting; }},
+    {"DangerCount[1]", Kind::Number, [](const GameState& s) -> std::int64_t { return s.DangerCount[1]; }},
+    {"DangerCount[2]", Kind::Number, [](const GameState& s) -> std::int64_t { return s.DangerCount[2]; }},
+    {"DangerCount[3]", Kind::Number, [](const GameState& s) -> std::int64_t { return s.DangerCount[3]; }},
+    {"DangerCount[4]", Kind::Number, [](const GameState& s) -> std::int64_t { return s.DangerCount[4]; }},
+    {"DragX", Kind::Number, [](const GameState& s) -> std::int64_t { return s.DragX; }},
+    {"DragY", Kind::Number, [](const GameState& s) -> std::int64_t { return s.DragY; }},
+};
+
+template <typename Entry, std::size_t N>
+const Entry* findByName(const Entry (&table)[N], std::string_view name) {
+    for (const Entry& entry : table)
+        if (entry.name == name) return &entry;
+    return nullptr;
+}
+
 FileResult Run::execute(const std::string& text) {
-    std::istringstream lines(text);
-    for (std::string raw; std::getline(lines, raw);) {
-        ++lineNumber_;
-        const auto words = splitWords(raw);
-        if (words.empty()) continue;
-        try {
-            line(words, raw);
-        } catch (const ScriptError& error) {
-            out_ << name_ << ":" << lineNumber_ << ": error: " << error.what() << "\n";
-            result_.error = true;
-            break;
-        }
+    try {
+        runLines(readLines(text), 0, std::string::npos);
+    } catch (const LayoutError& badLine) {
+        lineNumber_ = badLine.line;
+        report(name_ + ":" + std::to_string(lineNumber_) + ": error: " + badLine.what);
+        result_.error = true;
+    } catch (const ScriptError& error) {
+        report(name_ + ":" + std::to_string(lineNumber_) + ": error: " + error.what());
+        result_.error = true;
     }
     result_.passed = !result_.error && result_.failedChecks == 0;
     if (result_.passed)
-        out_ << name_ << ": ok (" << result_.checks << " checks)\n";
+        report(name_ + ": ok (" + std::to_string(result_.checks) + " checks)");
     else if (result_.error)
-        out_ << name_ << ": FAILED (error at line " << lineNumber_ << ")\n";
+        report(name_ + ": FAILED (error at line " + std::to_string(lineNumber_) + ")");
     else
-        out_ << name_ << ": FAILED (" << result_.failedChecks << " of " << result_.checks << " checks)\n";
+        report(name_ + ": FAILED (" + std::to_string(result_.failedChecks) + " of " + std::to_string(result_.checks) +
+               " checks)");
     return result_;
 }
 
-void Run::line(const std::vector<std::string>& words, const std::string& raw) {
-    if (setupCommand(words, raw)) return;
-    ensureStarted();
-    if (words[0] == "expect")
-        expect(words, raw);
-    else if (words[0] == "dump")
-        dump();
-    else
-        event(words);
+void Run::runLines(const std::vector<Line>& lines, std::size_t first, std::size_t last) {
+    last = std::min(last, lines.size());
+    for (std::size_t i = first; i < last; ++i) {
+        const Line& current = lines[i];
+        lineNumber_ = current.number;
+        if (++linesRun_ > kMaxLinesRun)
+            throw ScriptError("the file runs more than " + std::to_string(kMaxLinesRun) + " lines");
+        if (current.words[0] == "repeat") {
+            if (current.words.size() != 2) throw ScriptError("usage: repeat N");
+            const auto count = parseNumber(current.words[1], 0, kMaxRepeat, "repeat");
+            for (std::int64_t k = 0; k < count; ++k) runLines(lines, i + 1, current.blockEnd);
+            i = current.blockEnd;  // its `end`
+            continue;
+        }
+        line(current.words, current.raw);
+    }
 }
 
-bool Run::setupCommand(const std::vector<std::string>& words, const std::string& raw) {
-    static const std::vector<std::string> setup{"time", "screen", "stored", "nosound", "cuelength", "start"};
-    if (std::find(setup.begin(), setup.end(), words[0]) == setup.end()) return false;
-    if (started_) throw ScriptError("set-up command after start-up: " + words[0]);
-    const std::string& command = words[0];
-    if (command == "start") {
-        if (words.size() != 1) throw ScriptError("start takes no arguments");
+void Run::line(const Words& words, const std::string& raw) {
+    const Command* command = findByName(kCommands, words[0]);
+    if (!command) {
         ensureStarted();
-    } else if (command == "time") {
-        if (words.size() != 2) throw ScriptError("usage: time HH:MM:SS[.mmm]");
-        int h = 0, m = 0, s = 0, ms = 0;
-        char c1 = 0, c2 = 0;
-        std::istringstream in(words[1]);
-        in >> h >> c1 >> m >> c2 >> s;
-        if (!in || c1 != ':' || c2 != ':') throw ScriptError("bad time: " + words[1]);
-        if (in.peek() == '.') {
-            in.get();
-            std::string digits;
-            in >> digits;
-            // Always three digits: ".5" would otherwise read as 5 ms.
-            if (digits.size() != 3) throw ScriptError("bad time: " + words[1] + " (milliseconds take three digits)");
-            ms = static_cast<int>(parseNumber(digits, 0, 999, "milliseconds"));
-        } else if (!in.eof()) {
-            throw ScriptError("bad time: " + words[1]);
-        }
-        if (h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59) throw ScriptError("time out of range: " + words[1]);
-        sim_.clock.setStart(((h * 60LL + m) * 60 + s) * 1000 + ms);
-    } else if (command == "screen") {
-        if (words.size() != 3) throw ScriptError("usage: screen W H");
-        sim_.desktop.width = static_cast<int>(parseNumber(words[1], 1, 100000, "screen width"));
-        sim_.desktop.height = static_cast<int>(parseNumber(words[2], 1, 100000, "screen height"));
-    } else if (command == "stored") {
-        if (words.size() < 2) throw ScriptError("usage: stored NAME [TEXT]");
-        sim_.store.writeText(words[1], restOfLine(raw, 2));
-    } else if (command == "nosound") {
-        if (words.size() != 1) throw ScriptError("nosound takes no arguments");
-        sim_.sound.setMissingFolder(true);
-    } else if (command == "cuelength") {
-        if (words.size() != 3) throw ScriptError("usage: cuelength CUE MS");
-        sim_.sound.setLength(cue(words[1]), parseNumber(words[2], 0, 3600000, "cue length"));
+        throw ScriptError("unknown command: " + words[0]);
     }
-    return true;
+    if (command->setup && started_) throw ScriptError("set-up command after start-up: " + words[0]);
+    if (!command->setup) ensureStarted();
+    (this->*command->run)(words, raw);
+}
+
+void Run::start(const Words& words, const std::string&) {
+    if (words.size() != 1) throw ScriptError("start takes no arguments");
+    ensureStarted();
+}
+
+void Run::time(const Words& words, const std::string&) {
+    if (words.size() != 2) throw ScriptError("usage: time HH:MM:SS[.mmm]");
+    int h = 0, m = 0, s = 0, ms = 0;
+    char c1 = 0, c2 = 0;
+    std::istringstream in(words[1]);
+    in >> h >> c1 >> m >> c2 >> s;
+    if (!in || c1 != ':' || c2 != ':') throw ScriptError("bad time: " + words[1]);
+    if (in.peek() == '.') {
+        in.get();
+        std::string digits;
+        in >> digits;
+        // Always three digits: ".5" would otherwise read as 5 ms.
+        if (digits.size() != 3) throw ScriptError("bad time: " + words[1] + " (milliseconds take three digits)");
+        ms = static_cast<int>(parseNumber(digits, 0, 999, "milliseconds"));
+    } else if (!in.eof()) {
+        throw ScriptError("bad time: " + words[1]);
+    }
+    if (h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59) throw ScriptError("time out of range: " + words[1]);
+    sim_.clock.setStart(((h * 60LL + m) * 60 + s) * 1000 + ms);
+}
+
+void Run::screen(const Words& words, const std::string&) {
+    if (words.size() != 3) throw ScriptError("usage: screen W H");
+    sim_.desktop.width = static_cast<int>(parseNumber(words[1], 1, 100000, "screen width"));
+    sim_.desktop.height = static_cast<int>(parseNumber(words[2], 1, 100000, "screen height"));
+}
+
+void Run::stored(const Words& words, const std::string& raw) {
+    if (words.size() < 2) throw ScriptError("usage: stored NAME [TEXT]");
+    if (!isStorableName(words[1])) throw ScriptError("bad store name: " + words[1]);
+    sim_.store.writeText(words[1], restOfLine(raw, 2));
+}
+
+void Run::nosound(const Words& words, const std::string&) {
+    if (words.size() != 1) throw ScriptError("nosound takes no arguments");
+    sim_.sound.setMissingFolder(true);
+}
+
+void Run::cuelength(const Words& words, const std::string&) {
+    if (words.size() != 3) throw ScriptError("usage: cuelength CUE MS");
+    sim_.sound.setLength(cue(words[1]), parseNumber(words[2], 0, 3600000, "cue length"));
 }
 
 void Run::ensureStarted() {
@@ -215,10 +417,11 @@ MouseButton Run::button(const std::string& name) const {
 }
 
 int Run::keyCode(const std::string& name) const {
-    static const std::map<std::string, int> names{
+    static constexpr std::pair<std::string_view, int> kKeyNames[] = {
         {"left", kKeyLeft},          {"right", kKeyRight},        {"F1", functionKey(1)}, {"F2", functionKey(2)},
-        {"F3", functionKey(3)}, {"F4", functionKey(4)}, {"Esc", kKeyEscape}};
-    if (const auto it = names.find(name); it != names.end()) return it->second;
+        {"F3", functionKey(3)},      {"F4", functionKey(4)},      {"Esc", kKeyEscape}};
+    for (const auto& [keyName, code] : kKeyNames)
+        if (keyName == name) return code;
     return static_cast<int>(parseNumber(name, 1, 255, "key code"));
 }
 
@@ -234,62 +437,75 @@ TimerId Run::timer(const std::string& name) const {
     return *t;
 }
 
-void Run::event(const std::vector<std::string>& words) {
+void Run::wait(const Words& words, const std::string&) {
+    if (words.size() != 2) throw ScriptError("usage: wait MS");
+    const auto milliseconds = parseNumber(words[1], 0, 1LL << 40, "wait");
+    if (ended())
+        waitedAfterExit_ += milliseconds;
+    else
+        sim_.device->advanceTo(sim_.device->now() + milliseconds);
+}
+
+void Run::play(const Words& words, const std::string&) {
+    if (words.size() != 1) throw ScriptError("play takes no arguments");
+    if (!ended()) sim_.device->Puls_PlayClick();
+}
+
+void Run::press(const Words& words, const std::string&) {
     const std::string& command = words[0];
-    Device& device = *sim_.device;
-    if (command == "wait") {
-        if (words.size() != 2) throw ScriptError("usage: wait MS");
-        device.advanceTo(device.now() + parseNumber(words[1], 0, 1LL << 40, "wait"));
-    } else if (command == "play") {
-        if (words.size() != 1) throw ScriptError("play takes no arguments");
-        device.Puls_PlayClick();
-    } else if (command == "down" || command == "up") {
-        if (words.size() < 2 || words.size() > 5) throw ScriptError("usage: " + command + " CONTROL [BUTTON] [X Y]");
-        const ControlId control = mouseControl(words[1]);
-        std::size_t next = 2;
-        MouseButton b = MouseButton::Left;
-        if (words.size() == 3 || words.size() == 5) b = button(words[next++]);
-        int x = 0, y = 0;
-        if (words.size() - next == 2) {
-            x = static_cast<int>(parseNumber(words[next], -100000, 100000, "x"));
-            y = static_cast<int>(parseNumber(words[next + 1], -100000, 100000, "y"));
-        } else if (words.size() != next) {
-            throw ScriptError("usage: " + command + " CONTROL [BUTTON] [X Y]");
-        }
-        if (command == "down")
-            device.pressControl(control, b, x, y);
-        else
-            device.releaseControl(control, b, x, y);
-    } else if (command == "move") {
-        if (words.size() != 4 && words.size() != 5) throw ScriptError("usage: move CONTROL X Y [left]");
-        const ControlId control = mouseControl(words[1]);
-        const int x = static_cast<int>(parseNumber(words[2], -100000, 100000, "x"));
-        const int y = static_cast<int>(parseNumber(words[3], -100000, 100000, "y"));
-        if (words.size() == 5 && words[4] != "left") throw ScriptError("move takes only 'left' as its button");
-        device.moveOverControl(control, x, y, words.size() == 5);
-    } else if (command == "key") {
-        if (words.size() != 3 || (words[1] != "down" && words[1] != "up")) throw ScriptError("usage: key down|up KEY");
-        const int key = keyCode(words[2]);
-        words[1] == "down" ? device.keyDown(key) : device.keyUp(key);
-    } else if (command == "menu") {
-        if (words.size() != 2) throw ScriptError("usage: menu ITEM");
-        const auto item = menuItemByName(words[1]);
-        if (!item) throw ScriptError("unknown menu item: " + words[1]);
-        device.chooseMenuItem(*item);
-    } else if (command == "draws") {
-        if (words.size() < 2) throw ScriptError("usage: draws B...");
-        for (std::size_t i = 1; i < words.size(); ++i)
-            sim_.random.force(static_cast<int>(parseNumber(words[i], 1, 4, "window")));
-    } else {
-        throw ScriptError("unknown command: " + command);
+    if (words.size() < 2 || words.size() > 5) throw ScriptError("usage: " + command + " CONTROL [BUTTON] [X Y]");
+    const ControlId control = mouseControl(words[1]);
+    std::size_t next = 2;
+    MouseButton b = MouseButton::Left;
+    if (words.size() == 3 || words.size() == 5) b = button(words[next++]);
+    int x = 0, y = 0;
+    if (words.size() - next == 2) {
+        x = static_cast<int>(parseNumber(words[next], -100000, 100000, "x"));
+        y = static_cast<int>(parseNumber(words[next + 1], -100000, 100000, "y"));
+    } else if (words.size() != next) {
+        throw ScriptError("usage: " + command + " CONTROL [BUTTON] [X Y]");
     }
+    if (ended()) return;
+    if (command == "down")
+        sim_.device->pressControl(control, b, x, y);
+    else
+        sim_.device->releaseControl(control, b, x, y);
+}
+
+void Run::move(const Words& words, const std::string&) {
+    if (words.size() != 4 && words.size() != 5) throw ScriptError("usage: move CONTROL X Y [left]");
+    const ControlId control = mouseControl(words[1]);
+    const int x = static_cast<int>(parseNumber(words[2], -100000, 100000, "x"));
+    const int y = static_cast<int>(parseNumber(words[3], -100000, 100000, "y"));
+    if (words.size() == 5 && words[4] != "left") throw ScriptError("move takes only 'left' as its button");
+    if (!ended()) sim_.device->moveOverControl(control, x, y, words.size() == 5);
+}
+
+void Run::key(const Words& words, const std::string&) {
+    if (words.size() != 3 || (words[1] != "down" && words[1] != "up")) throw ScriptError("usage: key down|up KEY");
+    const int code = keyCode(words[2]);
+    if (ended()) return;
+    words[1] == "down" ? sim_.device->keyDown(code) : sim_.device->keyUp(code);
+}
+
+void Run::menu(const Words& words, const std::string&) {
+    if (words.size() != 2) throw ScriptError("usage: menu ITEM");
+    const auto item = menuItemByName(words[1]);
+    if (!item) throw ScriptError("unknown menu item: " + words[1]);
+    if (!ended()) sim_.device->chooseMenuItem(*item);
+}
+
+void Run::draws(const Words& words, const std::string&) {
+    if (words.size() < 2) throw ScriptError("usage: draws B...");
+    for (std::size_t i = 1; i < words.size(); ++i)
+        sim_.random.force(static_cast<int>(parseNumber(words[i], 1, 4, "window")));
 }
 
 void Run::check(bool ok, const std::string& failure) {
     ++result_.checks;
     if (ok) return;
     ++result_.failedChecks;
-    out_ << name_ << ":" << lineNumber_ << ": " << failure << "\n";
+    report(name_ + ":" + std::to_string(lineNumber_) + ": " + failure);
 }
 
 bool Run::shown(const std::string& name) const {
@@ -308,155 +524,228 @@ std::string Run::readoutDigit(int position) const {
     return "_";
 }
 
-std::optional<std::string> Run::variable(const std::string& name) const {
-    const GameState& s = sim_.device->state();
-    auto flag = [](bool b) { return std::string(b ? "true" : "false"); };
-    const std::map<std::string, std::function<std::string()>> vars{
-        {"Mode", [&] { return std::to_string(s.Mode); }},
-        {"InGame", [&] { return flag(s.InGame); }},
-        {"HeliEnabled", [&] { return flag(s.HeliEnabled); }},
-        {"MoveLatch", [&] { return flag(s.MoveLatch); }},
-        {"ButtonHeld", [&] { return flag(s.ButtonHeld); }},
-        {"Chances", [&] { return std::to_string(s.Chances); }},
-        {"HeliPos", [&] { return std::to_string(s.HeliPos); }},
-        {"Score", [&] { return std::to_string(s.Score); }},
-        {"ScoreAtMiss", [&] { return std::to_string(s.ScoreAtMiss); }},
-        {"HiscoreA", [&] { return std::to_string(s.HiscoreA); }},
-        {"HiscoreB", [&] { return std::to_string(s.HiscoreB); }},
-        {"RescueStep", [&] { return std::to_string(s.RescueStep); }},
-        {"TickCount", [&] { return std::to_string(s.TickCount); }},
-        {"SpawnPeriod", [&] { return std::to_string(s.SpawnPeriod); }},
-        {"MenCarried", [&] { return std::to_string(s.MenCarried); }},
-        {"MenWaiting", [&] { return std::to_string(s.MenWaiting); }},
-        {"DangerCount[1]", [&] { return std::to_string(s.DangerCount[1]); }},
-        {"DangerCount[2]", [&] { return std::to_string(s.DangerCount[2]); }},
-        {"DangerCount[3]", [&] { return std::to_string(s.DangerCount[3]); }},
-        {"DangerCount[4]", [&] { return std::to_string(s.DangerCount[4]); }},
-        {"DragX", [&] { return std::to_string(s.DragX); }},
-        {"DragY", [&] { return std::to_string(s.DragY); }},
-    };
-    const auto it = vars.find(name);
-    if (it == vars.end()) return std::nullopt;
-    return it->second();
+std::string Run::variableText(const Variable& variable) const {
+    const std::int64_t value = variable.read(sim_.device->state());
+    if (variable.kind == Kind::Flag) return value ? "true" : "false";
+    return std::to_string(value);
 }
 
-void Run::expect(const std::vector<std::string>& words, const std::string& raw) {
+void Run::expect(const Words& words, const std::string& raw) {
     if (words.size() < 2) throw ScriptError("usage: expect WHAT ...");
-    const std::string& what = words[1];
-    if (what == "shown" || what == "hidden") {
-        if (words.size() < 3) throw ScriptError("expect " + what + " needs a name");
-        const bool wanted = what == "shown";
-        for (std::size_t i = 2; i < words.size(); ++i) {
-            const bool is = shown(words[i]);
-            check(is == wanted, "expected " + words[i] + " " + what + ", got " + (is ? "shown" : "hidden"));
-        }
-    } else if (what == "readout") {
-        if (words.size() != 6) throw ScriptError("usage: expect readout A B C D");
-        std::string wanted, got;
-        for (int p = 1; p <= 4; ++p) {
-            const std::string& w = words[static_cast<size_t>(p) + 1];
-            if (w != "_" && (w.size() != 1 || w[0] < '0' || w[0] > '9')) throw ScriptError("bad readout digit: " + w);
-            if (p > 1) {
-                wanted += ' ';
-                got += ' ';
-            }
-            wanted += w;
-            got += readoutDigit(p);
-        }
-        check(wanted == got, "expected readout " + wanted + ", got " + got);
-    } else if (what == "running" || what == "stopped") {
-        if (words.size() < 3) throw ScriptError("expect " + what + " needs a timer");
-        for (std::size_t i = 2; i < words.size(); ++i) {
-            const bool running = sim_.device->timers().enabled(timer(words[i]));
-            check(running == (what == "running"),
-                  "expected " + words[i] + " " + what + ", got " + (running ? "running" : "stopped"));
-        }
-    } else if (what == "interval") {
-        if (words.size() != 4) throw ScriptError("usage: expect interval TIMER MS");
-        const int got = sim_.device->timers().interval(timer(words[2]));
-        const auto wanted = parseNumber(words[3], 0, 1LL << 31, "interval");
-        check(got == wanted, "expected interval of " + words[2] + " " + words[3] + ", got " + std::to_string(got));
-    } else if (what == "cues") {
-        std::vector<std::string> wanted(words.begin() + 2, words.end());
-        for (const auto& op : wanted) {
-            const auto colon = op.find(':');
-            if (colon == std::string::npos || !cueOpByName(op.substr(0, colon)) || !cueByName(op.substr(colon + 1)))
-                throw ScriptError("bad cue operation: " + op);
-        }
-        std::string wantedText = joinFrom(wanted, 0), gotText = joinFrom(cueLog_, 0);
-        check(wanted == cueLog_, "expected cues [" + wantedText + "], got [" + gotText + "]");
-        cueLog_.clear();
-    } else if (what == "sounding" || what == "silent") {
-        if (words.size() < 3) throw ScriptError("expect " + what + " needs a cue");
-        for (std::size_t i = 2; i < words.size(); ++i) {
-            const bool sounding = sim_.sound.isSounding(cue(words[i]));
-            check(sounding == (what == "sounding"),
-                  "expected " + words[i] + " " + what + ", got " + (sounding ? "sounding" : "silent"));
-        }
-    } else if (what == "store") {
-        if (words.size() < 4) throw ScriptError("usage: expect store NAME TEXT|none");
-        const auto got = sim_.store.readText(words[2]);
-        std::string wanted = restOfLine(raw, 3);
-        const bool wantNone = wanted == "none";
-        if (wanted == "\"\"") wanted.clear();
-        const std::string gotText = got ? "'" + *got + "'" : "none";
-        if (wantNone)
-            check(!got, "expected store " + words[2] + " none, got " + gotText);
-        else
-            check(got && *got == wanted, "expected store " + words[2] + " '" + wanted + "', got " + gotText);
-    } else if (what == "window") {
-        if (words.size() != 4) throw ScriptError("usage: expect window LEFT TOP");
-        const auto left = parseNumber(words[2], -100000, 100000, "left");
-        const auto top = parseNumber(words[3], -100000, 100000, "top");
-        check(sim_.device->windowLeft() == left && sim_.device->windowTop() == top,
-              "expected window " + words[2] + " " + words[3] + ", got " + std::to_string(sim_.device->windowLeft()) + " " +
-                  std::to_string(sim_.device->windowTop()));
-    } else if (what == "errors") {
-        if (words.size() != 3) throw ScriptError("usage: expect errors N");
-        const auto wanted = parseNumber(words[2], 0, 1000000, "errors");
-        const auto errors = static_cast<std::int64_t>(sim_.desktop.errors.size());
-        check(errors == wanted, "expected errors " + words[2] + ", got " + std::to_string(errors));
-    } else if (what == "opened") {
-        std::vector<std::string> wanted(words.begin() + 2, words.end());
-        std::vector<std::string> got(sim_.desktop.opened.begin() + static_cast<long>(openedSeen_), sim_.desktop.opened.end());
-        openedSeen_ = sim_.desktop.opened.size();
-        bool same = wanted.size() == got.size();
-        for (std::size_t i = 0; same && i < wanted.size(); ++i)
-            same = normalisedPath(wanted[i]) == normalisedPath(got[i]);
-        check(same, "expected opened [" + joinFrom(wanted, 0) + "], got [" + joinFrom(got, 0) + "]");
-    } else if (what == "quit") {
-        if (words.size() != 3 || (words[2] != "true" && words[2] != "false"))
-            throw ScriptError("usage: expect quit true|false");
-        const bool quit = sim_.device->quitRequested();
-        check(quit == (words[2] == "true"), std::string("expected quit ") + words[2] + ", got " + (quit ? "true" : "false"));
+    if (const Check* kind = findByName(kChecks, words[1])) {
+        (this->*kind->run)(words, raw);
     } else {
-        if (words.size() != 3) throw ScriptError("unknown check: expect " + what);
-        const auto got = variable(what);
-        if (!got) throw ScriptError("unknown variable: " + what);
-        check(*got == words[2], "expected " + what + " " + words[2] + ", got " + *got);
+        expectVariable(words, raw);
     }
 }
 
-void Run::dump() {
-    out_ << "--- " << name_ << ":" << lineNumber_ << " at " << sim_.device->now() << " ms\n";
-    for (const char* name : {"Mode", "InGame", "HeliEnabled", "MoveLatch", "ButtonHeld", "Chances", "HeliPos", "Score",
-                             "ScoreAtMiss", "HiscoreA", "HiscoreB", "RescueStep", "TickCount", "SpawnPeriod",
-                             "MenCarried", "MenWaiting", "DangerCount[1]", "DangerCount[2]", "DangerCount[3]",
-                             "DangerCount[4]", "DragX", "DragY"})
-        out_ << "  " << name << " " << *variable(name) << "\n";
-    out_ << "  shown:";
+void Run::expectShown(const Words& words, const std::string&) {
+    const std::string& what = words[1];
+    if (words.size() < 3) throw ScriptError("expect " + what + " needs a name");
+    const bool wanted = what == "shown";
+    for (std::size_t i = 2; i < words.size(); ++i) {
+        const bool is = shown(words[i]);
+        check(is == wanted, "expected " + words[i] + " " + what + ", got " + (is ? "shown" : "hidden"));
+    }
+}
+
+void Run::expectReadout(const Words& words, const std::string&) {
+    if (words.size() != 6) throw ScriptError("usage: expect readout A B C D");
+    std::string wanted, got;
+    for (int p = 1; p <= 4; ++p) {
+        const std::string& w = words[static_cast<size_t>(p) + 1];
+        if (w != "_" && (w.size() != 1 || w[0] < '0' || w[0] > '9')) throw ScriptError("bad readout digit: " + w);
+        if (p > 1) {
+            wanted += ' ';
+            got += ' ';
+        }
+        wanted += w;
+        got += readoutDigit(p);
+    }
+    check(wanted == got, "expected readout " + wanted + ", got " + got);
+}
+
+void Run::expectRunning(const Words& words, const std::string&) {
+    const std::string& what = words[1];
+    if (words.size() < 3) throw ScriptError("expect " + what + " needs a timer");
+    for (std::size_t i = 2; i < words.size(); ++i) {
+        const bool running = sim_.device->timers().enabled(timer(words[i]));
+        check(running == (what == "running"),
+              "expected " + words[i] + " " + what + ", got " + (running ? "running" : "stopped"));
+    }
+}
+
+void Run::expectInterval(const Words& words, const std::string&) {
+    if (words.size() != 4) throw ScriptError("usage: expect interval TIMER MS");
+    const int got = sim_.device->timers().interval(timer(words[2]));
+    const auto wanted = parseNumber(words[3], 0, 1LL << 31, "interval");
+    check(got == wanted, "expected interval of " + words[2] + " " + words[3] + ", got " + std::to_string(got));
+}
+
+void Run::expectCues(const Words& words, const std::string&) {
+    const Words wanted(words.begin() + 2, words.end());
+    for (const auto& op : wanted) {
+        const auto colon = op.find(':');
+        if (colon == std::string::npos || !cueOpByName(op.substr(0, colon)) || !cueByName(op.substr(colon + 1)))
+            throw ScriptError("bad cue operation: " + op);
+    }
+    check(wanted == cueLog_, "expected cues [" + joinFrom(wanted, 0) + "], got [" + joinFrom(cueLog_, 0) + "]");
+    cueLog_.clear();
+}
+
+void Run::expectSounding(const Words& words, const std::string&) {
+    const std::string& what = words[1];
+    if (words.size() < 3) throw ScriptError("expect " + what + " needs a cue");
+    for (std::size_t i = 2; i < words.size(); ++i) {
+        const bool sounding = sim_.sound.isSounding(cue(words[i]));
+        check(sounding == (what == "sounding"),
+              "expected " + words[i] + " " + what + ", got " + (sounding ? "sounding" : "silent"));
+    }
+}
+
+void Run::expectStore(const Words& words, const std::string& raw) {
+    if (words.size() < 4) throw ScriptError("usage: expect store NAME TEXT|none");
+    const auto got = sim_.store.readText(words[2]);
+    std::string wanted = restOfLine(raw, 3);
+    const bool wantNone = wanted == "none";
+    if (wanted == "\"\"") wanted.clear();
+    const std::string gotText = got ? "'" + *got + "'" : "none";
+    if (wantNone)
+        check(!got, "expected store " + words[2] + " none, got " + gotText);
+    else
+        check(got && *got == wanted, "expected store " + words[2] + " '" + wanted + "', got " + gotText);
+}
+
+void Run::expectWindow(const Words& words, const std::string&) {
+    if (words.size() != 4) throw ScriptError("usage: expect window LEFT TOP");
+    const auto left = parseNumber(words[2], -100000, 100000, "left");
+    const auto top = parseNumber(words[3], -100000, 100000, "top");
+    check(sim_.device->windowLeft() == left && sim_.device->windowTop() == top,
+          "expected window " + words[2] + " " + words[3] + ", got " + std::to_string(sim_.device->windowLeft()) + " " +
+              std::to_string(sim_.device->windowTop()));
+}
+
+void Run::expectErrors(const Words& words, const std::string&) {
+    if (words.size() != 3) throw ScriptError("usage: expect errors N");
+    const auto wanted = parseNumber(words[2], 0, 1000000, "errors");
+    const auto errors = static_cast<std::int64_t>(sim_.desktop.errors.size());
+    check(errors == wanted, "expected errors " + words[2] + ", got " + std::to_string(errors));
+}
+
+void Run::expectOpened(const Words& words, const std::string&) {
+    const Words wanted(words.begin() + 2, words.end());
+    const Words got(sim_.desktop.opened.begin() + static_cast<long>(openedSeen_), sim_.desktop.opened.end());
+    openedSeen_ = sim_.desktop.opened.size();
+    bool same = wanted.size() == got.size();
+    for (std::size_t i = 0; same && i < wanted.size(); ++i) same = normalisedPath(wanted[i]) == normalisedPath(got[i]);
+    check(same, "expected opened [" + joinFrom(wanted, 0) + "], got [" + joinFrom(got, 0) + "]");
+}
+
+void Run::expectQuit(const Words& words, const std::string&) {
+    if (words.size() != 3 || (words[2] != "true" && words[2] != "false"))
+        throw ScriptError("usage: expect quit true|false");
+    const bool quit = sim_.device->quitRequested();
+    check(quit == (words[2] == "true"), std::string("expected quit ") + words[2] + ", got " + (quit ? "true" : "false"));
+}
+
+void Run::expectVariable(const Words& words, const std::string&) {
+    const std::string& what = words[1];
+    if (words.size() != 3) throw ScriptError("unknown check: expect " + what);
+    const Variable* variable = findByName(kVariables, what);
+    if (!variable) throw ScriptError("unknown variable: " + what);
+    const std::string& wanted = words[2];
+    if (variable->kind == Kind::Flag && wanted != "true" && wanted != "false")
+        throw ScriptError("usage: expect " + what + " true|false");
+    if (variable->kind == Kind::Number && !text::readDecimal<std::int64_t>(wanted))
+        throw ScriptError("not a number for " + what + ": " + wanted);
+    const std::string got = variableText(*variable);
+    check(got == wanted, "expected " + what + " " + wanted + ", got " + got);
+}
+
+void Run::dump(const Words& words, const std::string&) {
+    if (words.size() != 1) throw ScriptError("dump takes no arguments");
+    report("--- " + name_ + ":" + std::to_string(lineNumber_) + " at " +
+           std::to_string(sim_.device->now() + waitedAfterExit_) + " ms");
+    for (const Variable& variable : kVariables)
+        report("  " + std::string(variable.name) + " " + variableText(variable));
+    std::string shownLine = "  shown:";
     for (const auto& control : kControls)
-        if (sim_.device->face().IsShown(control.id)) out_ << " " << control.name;
-    out_ << "\n  readout: " << readoutDigit(1) << " " << readoutDigit(2) << " " << readoutDigit(3) << " "
-         << readoutDigit(4) << "\n  running:";
+        if (sim_.device->face().IsShown(control.id)) shownLine += " " + std::string(control.name);
+    report(shownLine);
+    report("  readout: " + readoutDigit(1) + " " + readoutDigit(2) + " " + readoutDigit(3) + " " + readoutDigit(4));
+    std::string running = "  running:";
     for (int t = 0; t < kTimerCount; ++t)
-        if (sim_.device->timers().enabled(static_cast<TimerId>(t))) out_ << " " << timerName(static_cast<TimerId>(t));
-    out_ << "\n  sounding:";
+        if (sim_.device->timers().enabled(static_cast<TimerId>(t))) running += " " + std::string(timerName(static_cast<TimerId>(t)));
+    report(running);
+    std::string sounding = "  sounding:";
     for (int c = 0; c < kCueCount; ++c)
-        if (sim_.sound.isSounding(static_cast<Cue>(c))) out_ << " " << cueName(static_cast<Cue>(c));
-    out_ << "\n  store:";
-    for (const auto& [name, text] : sim_.store.values()) out_ << " " << name << "='" << text << "'";
-    out_ << "\n  window: " << sim_.device->windowLeft() << " " << sim_.device->windowTop() << "\n";
+        if (sim_.sound.isSounding(static_cast<Cue>(c))) sounding += " " + std::string(cueName(static_cast<Cue>(c)));
+    report(sounding);
+    std::string store = "  store:";
+    for (const auto& [name, text] : sim_.store.values()) store += " " + name + "='" + text + "'";
+    report(store);
+    report("  window: " + std::to_string(sim_.device->windowLeft()) + " " + std::to_string(sim_.device->windowTop()));
+}
+
+// Why the file cannot be run, or its text.
+struct FileText {
+    std::string text;
+    std::optional<std::string> error;
+};
+
+std::string openFailure(int error) {
+    switch (error) {
+    case ENOENT: return "the file does not exist";
+    case EACCES: return "no permission to read it";
+    case ENOTDIR: return "a part of its path is not a folder";
+    case ENAMETOOLONG: return "its path is too long";
+    case ELOOP: return "its path has too many symbolic links";
+    default: return std::string("it cannot be opened (") + std::strerror(error) + ")";
+    }
+}
+
+// Only regular files are read: opened without blocking, so that a pipe with
+// no writer cannot hang the runner, and with their size capped, so that a
+// device cannot flood it.
+FileText readScenarioFile(const std::string& path) {
+    FileText file;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        file.error = openFailure(errno);
+        return file;
+    }
+    struct stat status {};
+    const std::string tooLarge = "it is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB";
+    if (::fstat(fd, &status) != 0) {
+        file.error = std::string("it cannot be read (") + std::strerror(errno) + ")";
+    } else if (S_ISDIR(status.st_mode)) {
+        file.error = "it is a folder, not a file";
+    } else if (!S_ISREG(status.st_mode)) {
+        file.error = "it is not a regular file (a device, a pipe or a socket)";
+    } else if (static_cast<std::uint64_t>(status.st_size) > kMaxFileBytes) {
+        file.error = tooLarge;
+    } else {
+        file.text.resize(static_cast<std::size_t>(status.st_size) + 1);
+        std::size_t filled = 0;
+        for (;;) {
+            if (filled == file.text.size()) {
+                if (filled > kMaxFileBytes) break;
+                file.text.resize(std::min(filled * 2, kMaxFileBytes + 1));
+            }
+            const ssize_t got = ::read(fd, file.text.data() + filled, file.text.size() - filled);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) {
+                file.error = std::string("it cannot be read (") + std::strerror(errno) + ")";
+                break;
+            }
+            if (got == 0) break;
+            filled += static_cast<std::size_t>(got);
+        }
+        if (filled > kMaxFileBytes) file.error = tooLarge;
+        file.text.resize(filled);
+    }
+    ::close(fd);
+    return file;
 }
 
 }  // namespace
@@ -468,17 +757,14 @@ FileResult runScenarioText(const std::string& name, const std::string& text, con
 }
 
 FileResult runScenarioFile(const std::string& path, const CueLengths& lengths, std::ostream& out) {
-    std::error_code ignored;
-    std::ifstream file(path, std::ios::binary);
-    if (!file || std::filesystem::is_directory(path, ignored)) {
-        out << path << ": error: cannot read the file\n" << path << ": FAILED (error at line 0)\n";
+    const FileText file = readScenarioFile(path);
+    if (file.error) {
+        out << printable(path + ": error: " + *file.error) << "\n";
         FileResult result;
         result.error = true;
         return result;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return runScenarioText(path, text.str(), lengths, out);
+    return runScenarioText(path, file.text, lengths, out);
 }
 
 }  // namespace zelvora::scenario

@@ -1,15 +1,8 @@
 #include "simulated_platform.h"
 
-#include <algorithm>
-#include <cctype>
+#include "text/ascii_text.h"
 
 namespace zelvora::scenario {
-
-std::string lowerCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 TimeOfDay VirtualLocalClock::now() {
     constexpr std::int64_t day = 24LL * 3600 * 1000;
@@ -28,11 +21,11 @@ int ScriptedRandom::next(int range) {
 }
 
 std::optional<std::string> MemoryStore::readText(const std::string& name) {
-    const auto it = values_.find(lowerCase(name));
+    const auto it = values_.find(text::foldedAscii(name));
     if (it == values_.end()) return std::nullopt;
     return it->second;
 }
 
-void MemoryStore::writeText(const std::string& name, const std::string& text) { values_[lowerCase(name)] = text; }
+void MemoryStore::writeText(const std::string& name, const std::string& text) { values_[text::foldedAscii(name)] = text; }
 
 }  // namespace zelvora::scenario

@@ -59,7 +59,7 @@ private:
     SeededRandom generator_;
 };
 
-// A settings key in memory; names matched without regard to case.
+// A settings key in memory; names matched under ASCII case folding, as in the real store.
 class MemoryStore final : public SettingsStore {
 public:
     void open(const std::string&) override {}
@@ -70,7 +70,5 @@ public:
 private:
     std::map<std::string, std::string> values_;  // keyed by the lower-case name
 };
-
-std::string lowerCase(std::string text);
 
 }  // namespace zelvora::scenario

@@ -126,6 +126,17 @@ TEST(FacePicturesLoad, ABrokenPictureIsReportedWithItsFileName) {
     } catch (const PictureError& error) {
         EXPECT_NE(std::string(error.what()).find("Puls_Time.jpg"), std::string::npos) << error.what();
     }
+    // A face cut short, as by an interrupted copy: the decoder alone would make a grey face of it.
+    QFile::copy(ZELVORA_SOURCE_ASSETS "/face/Puls_Time.jpg", dir.filePath("face/Puls_Time.jpg"));
+    QFile base(dir.filePath("face/Im_Base.jpg"));
+    ASSERT_TRUE(base.resize(2000));
+    try {
+        FacePictures::load(dir.filePath("face"));
+        FAIL() << "a truncated picture was accepted";
+    } catch (const PictureError& error) {
+        EXPECT_NE(std::string(error.what()).find("Im_Base.jpg: the file is damaged or incomplete"), std::string::npos)
+            << error.what();
+    }
 }
 
 // The whole program on the offscreen platform, with no sound server and a

@@ -170,13 +170,20 @@ INSTANTIATE_TEST_SUITE_P(
                            return dir / "START.WAV";
                        },
                        {"its sample rate of 200000 Hz is not supported"}},
+        BrokenFileCase{"PathLongerThanTheSystemTakes",
+                       [](const fs::path& dir) {
+                           fs::path file = dir;
+                           for (int i = 0; i < 20; ++i) file /= std::string(250, 'd');
+                           return file / "START.WAV";
+                       },
+                       {"its path is too long"}},
         BrokenFileCase{"CutInsideTheHeader",
                        [](const fs::path& dir) {
                            const fs::path file = writeGoodWav(dir / "START.WAV");
                            fs::resize_file(file, 30);
                            return file;
                        },
-                       {"the file is damaged or truncated"}}),
+                       {"the file is damaged"}}),
     [](const ::testing::TestParamInfo<BrokenFileCase>& param) { return std::string(param.param.name); });
 
 std::vector<double> testSignal(std::size_t frames) {
@@ -219,6 +226,19 @@ INSTANTIATE_TEST_SUITE_P(Encodings, ReadableWavFile,
                          [](const ::testing::TestParamInfo<EncodingCase>& param) {
                              return std::string(param.param.name);
                          });
+
+TEST(WavFile, ALongPathThatTheSystemTakesIsRead) {
+    TempDir dir;
+    fs::path folder = dir.path();
+    for (int i = 0; i < 5; ++i) folder /= std::string(200, 'f');  // about 1,040 characters
+    fs::create_directories(folder);
+    fs::rename(writeGoodWav(dir.path() / "START.WAV"), folder / "START.WAV");
+
+    const WavLoadResult result = loadWavFile(folder / "START.WAV");
+
+    ASSERT_TRUE(result.sound.has_value()) << result.error;
+    EXPECT_EQ(result.sound->samples.size(), 22050u);
+}
 
 TEST(WavFile, SixteenBitSamplesComeBackExactly) {
     TempDir dir;

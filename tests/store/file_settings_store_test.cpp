@@ -2,7 +2,11 @@
 
 #include "store_test_support.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QLockFile>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -100,13 +104,12 @@ TEST_F(SettingsStoreFile, DamagedFileIsReadAsFarAsPossibleAndLeftAloneUntilTheNe
     } cases[] = {
         {"binary garbage", "\x7f" "ELF\x02\x01\x01\0\0\n\xff\xd8\xff\nHiScoreA=120\n\0\0\0\n"s,
          "120", std::nullopt, "3 lines cannot be read", {{"HiScoreA", "120"}, {"HiScoreB", "9000"}}},
-        {"huge", "HiScoreA=120\n" + std::string(1 << 20, 'z'), "120", std::nullopt, "larger than 64 KiB",
-         {{"HiScoreA", "120"}, {"HiScoreB", "9000"}}},
         {"bad lines", "HiScoreA=120\nnonsense\n=3\nHiScoreB=40\n", "120", "40", "2 lines cannot be read",
          {{"HiScoreA", "120"}, {"HiScoreB", "9000"}}},
         {"one name in two cases", "HiscoreA=300\nHISCOREA=700\n", "700", std::nullopt,
          "\"HiscoreA\" is on 2 lines", {{"HiscoreA", "700"}, {"HiScoreB", "9000"}}},
-        {"empty text and letters", "HiScoreA=\nHiScoreB=abc\n", "", "abc", nullptr,
+        {"empty text and letters", "HiScoreA=\nHiScoreB=abc\n", "", "abc",
+         "no whole number in \"HiScoreA\" (\"\"), \"HiScoreB\" (\"abc\")",
          {{"HiScoreA", ""}, {"HiScoreB", "9000"}}},
         {"empty file", "", std::nullopt, std::nullopt, nullptr, {{"HiScoreB", "9000"}}},
     };
@@ -138,8 +141,12 @@ TEST_F(SettingsStoreFile, UnwritableFolderKeepsRecordsInMemoryAndTheNextRecordTr
     // A regular file where the folder should be stops writes even for root.
     writeBytes(config() + "/Quenmoth", "in the way");
     auto store = makeStore();
+    std::vector<std::string> told;
+    store.setProblemListener([&](const std::string& what) { told.push_back(what); });
     store.open(kKeyPath);
     ASSERT_EQ(warnings.size(), 1u);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ("Zelvora Simulator: warning: " + told[0], warnings[0]);
     EXPECT_TRUE(mentions(warnings[0], "is not a folder")) << warnings[0];
     EXPECT_EQ(store.readText("HiscoreA"), std::nullopt);
 
@@ -190,21 +197,57 @@ TEST_F(SettingsStoreFile, SomethingOtherThanAFileInItsPlaceIsNeitherReadNorRepla
     }
 }
 
-TEST_F(SettingsStoreFile, LockHeldByAnotherRunningCopyKeepsTheRecordForLater) {
+// Runs the event loop until `done` holds or `limitMs` pass.
+template <typename Condition>
+bool processEventsUntil(Condition done, int limitMs = 5000) {
+    QDeadlineTimer deadline(limitMs);
+    while (!done() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    return done();
+}
+
+TEST_F(SettingsStoreFile, LockHeldByAnotherRunningCopyNeverBlocksAndTheRecordIsWrittenOnceItFrees) {
     auto store = makeStore();
     store.open(kKeyPath);
     QLockFile other(settingsFile() + ".lock");
     ASSERT_TRUE(other.tryLock());
 
+    QElapsedTimer took;
+    took.start();
     EXPECT_FALSE(store.storeText("HiScoreA", "120"));
+    EXPECT_FALSE(store.storeText("HiScoreB", "30"));
+    EXPECT_LT(took.elapsed(), 1000) << "a held lock must not block the caller";
+    EXPECT_TRUE(store.writeWaiting());
     EXPECT_EQ(store.readText("HiscoreA"), "120");
     EXPECT_EQ(readBytes(settingsFile()), "");
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_TRUE(mentions(warnings[0], "locked")) << warnings[0];
+    EXPECT_TRUE(warnings.empty()) << ::testing::PrintToString(warnings);
 
     other.unlock();
-    EXPECT_TRUE(store.storeText("HiScoreB", "5"));
-    EXPECT_EQ(parsedFile(settingsFile()), (Settings{{"HiScoreA", "120"}, {"HiScoreB", "5"}}));
+    ASSERT_TRUE(processEventsUntil([&] { return !store.writeWaiting(); }));
+    EXPECT_EQ(parsedFile(settingsFile()), (Settings{{"HiScoreA", "120"}, {"HiScoreB", "30"}}));
+    EXPECT_TRUE(warnings.empty()) << ::testing::PrintToString(warnings);
+}
+
+TEST_F(SettingsStoreFile, ALongWaitForTheLockIsReportedOnceAndARecordWaitingAtExitIsStillWritten) {
+    StoreTiming timing = quickTiming();
+    timing.patience = std::chrono::milliseconds(30);
+    timing.atExit = std::chrono::milliseconds(5000);
+    QLockFile other(settingsFile() + ".lock");
+    {
+        auto store = makeStore(timing);
+        store.open(kKeyPath);
+        ASSERT_TRUE(other.tryLock());
+        EXPECT_FALSE(store.storeText("HiScoreA", "120"));
+        ASSERT_TRUE(processEventsUntil([&] { return !warnings.empty(); }));
+        processEventsUntil([] { return false; }, 200);  // more tries, no second warning
+        ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(warnings);
+        EXPECT_TRUE(mentions(warnings[0], "locked")) << warnings[0];
+        EXPECT_TRUE(mentions(warnings[0], "kept in memory")) << warnings[0];
+        other.unlock();
+    }  // the lock is free by now: the waiting record is written as the store goes
+    EXPECT_EQ(parsedFile(settingsFile()), (Settings{{"HiScoreA", "120"}}));
 }
 
 TEST_F(SettingsStoreFile, EmptyLockFileIsBrokenOnlyWhenNobodyHoldsIt) {
@@ -228,14 +271,72 @@ TEST_F(SettingsStoreFile, EmptyLockFileIsBrokenOnlyWhenNobodyHoldsIt) {
             ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
         }
         // Older than a holder's first instant, younger than the stale time.
-        const timeval aWhileAgo[2] = {{::time(nullptr) - 3, 0}, {::time(nullptr) - 3, 0}};
+        const timeval aWhileAgo[2] = {{::time(nullptr) - 1, 0}, {::time(nullptr) - 1, 0}};
         ASSERT_EQ(::utimes(lockPath.constData(), aWhileAgo), 0);
 
         EXPECT_EQ(store.storeText("HiScoreA", "120"), c.stored);
+        EXPECT_EQ(store.writeWaiting(), !c.stored);
         EXPECT_EQ(readBytes(settingsFile()), c.stored ? "HiScoreA=120\n" : "");
-        EXPECT_EQ(warnings.size(), c.stored ? 0u : 1u) << ::testing::PrintToString(warnings);
+        EXPECT_TRUE(warnings.empty()) << ::testing::PrintToString(warnings);
         ::close(fd);
     }
+}
+
+TEST_F(SettingsStoreFile, ARecordBeyondTheFirst64KiBIsKept) {
+    std::string bytes = "HiScoreA=0\n";
+    for (int i = 0; i < 8000; ++i) bytes += "Filler=1\n";
+    bytes += "HiScoreB=340\n";
+    writeBytes(settingsFile(), bytes);
+    auto store = makeStore();
+    store.open(kKeyPath);
+    EXPECT_EQ(store.readText("HiscoreB"), "340");
+
+    EXPECT_TRUE(store.storeText("HiScoreA", "10"));
+    EXPECT_EQ(parsedFile(settingsFile()), (Settings{{"HiScoreA", "10"}, {"Filler", "1"}, {"HiScoreB", "340"}}));
+    ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(warnings);  // the duplicate Filler lines
+    EXPECT_TRUE(mentions(warnings[0], "\"Filler\" is on 8000 lines")) << warnings[0];
+}
+
+TEST_F(SettingsStoreFile, AFileBeyondTheSizeLimitIsNeverReplaced) {
+    const std::string bytes = "HiScoreA=50\n" + std::string(kMaxSettingsBytes, '#') + "\nHiScoreB=340\n";
+    writeBytes(settingsFile(), bytes);
+    auto store = makeStore();
+    store.open(kKeyPath);
+    EXPECT_EQ(store.readText("HiscoreA"), "50");
+
+    EXPECT_FALSE(store.storeText("HiScoreA", "60"));
+    EXPECT_EQ(store.readText("HiscoreA"), "60");
+    EXPECT_TRUE(readBytes(settingsFile()) == bytes) << "the file changed";
+    ASSERT_FALSE(warnings.empty());
+    EXPECT_TRUE(mentions(warnings.back(), "left as it is")) << warnings.back();
+    EXPECT_TRUE(mentions(warnings.back(), settingsFile().toStdString())) << warnings.back();
+}
+
+TEST_F(SettingsStoreFile, AByteOrderMarkAndBlanksAroundANumberHideNoRecord) {
+    writeBytes(settingsFile(), "\xEF\xBB\xBFHiScoreA= 120 \nHiScoreB=\t40\n");
+    auto store = makeStore();
+    store.open(kKeyPath);
+    EXPECT_EQ(store.readText("HiscoreA"), "120");
+    EXPECT_EQ(store.readText("HiscoreB"), "40");
+    EXPECT_TRUE(warnings.empty()) << ::testing::PrintToString(warnings);
+
+    EXPECT_TRUE(store.storeText("HiScoreA", "90"));  // lower: the file's record stays
+    EXPECT_EQ(readBytes(settingsFile()), "HiScoreA=120\nHiScoreB=40\n");
+}
+
+TEST_F(SettingsStoreFile, TemporariesLeftByAKilledWriterAreRemovedUnderTheLock) {
+    auto store = makeStore();
+    store.open(kKeyPath);
+    const QString folder = config() + "/Quenmoth/";
+    for (const char* name : {"Zelvora.conf.Ab12Cd", "Zelvora.conf.x9Y8z7", "Zelvora.conf.notes", "Zelvora.conf.Ab12C",
+                             "Other.conf.Ab12Cd"})
+        writeBytes(folder + name, "HiScoreA=999\n");
+
+    EXPECT_TRUE(store.storeText("HiScoreA", "120"));
+    QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{"Other.conf.Ab12Cd", "Zelvora.conf", "Zelvora.conf.Ab12C", "Zelvora.conf.notes"}));
+    EXPECT_EQ(parsedFile(settingsFile()), (Settings{{"HiScoreA", "120"}}));
 }
 
 TEST_F(SettingsStoreFile, RecordStoredByAnotherCopySinceOpenIsNeverLost) {

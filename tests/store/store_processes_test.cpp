@@ -102,6 +102,8 @@ TEST_F(SettingsStoreProcesses, WriterKilledAtAnyMomentLeavesAWholeFileWithItsLas
 
         const std::string errors = writer.readAllStandardError().toStdString();
         for (const auto& line : wholeLines(writer.readAllStandardOutput())) {
+            // A record waits while the lock the killed writer left is being broken.
+            if (line.rfind("waiting HiScoreA ", 0) == 0) continue;
             ASSERT_EQ(line.rfind("stored HiScoreA ", 0), 0u) << line << '\n' << errors;
             reported = std::max(reported, std::stoi(line.substr(16)));
         }
@@ -119,13 +121,10 @@ TEST_F(SettingsStoreProcesses, WriterKilledAtAnyMomentLeavesAWholeFileWithItsLas
     EXPECT_EQ(wholeFileValues(), (std::map<std::string, std::int32_t>{{"hiscorea", next}}));
     EXPECT_TRUE(warnings.empty()) << ::testing::PrintToString(warnings);
 
-    // Besides the file, only new contents that a writer killed at the very
-    // end of replacing the file left under a temporary name can remain.
-    QStringList left = QDir(config() + "/Quenmoth").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    EXPECT_TRUE(left.removeOne(QStringLiteral("Zelvora.conf")));
-    for (const QString& name : left)
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("^Zelvora\\.conf\\.[A-Za-z0-9]{6}$")).match(name).hasMatch())
-            << name.toStdString();
+    // Temporaries of writers killed while replacing the file are gone with
+    // the next record: only the file remains.
+    EXPECT_EQ(QDir(config() + "/Quenmoth").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("Zelvora.conf")});
 }
 
 TEST_F(SettingsStoreProcesses, LockLeftByAKilledCopyIsBrokenAtOnce) {
@@ -146,7 +145,9 @@ TEST_F(SettingsStoreProcesses, LockLeftByAKilledCopyIsBrokenAtOnce) {
 }
 
 TEST_F(SettingsStoreProcesses, FullDiskLeavesTheOldFileAndSaysSoOnceOnStandardError) {
-    const std::string old = "Note=" + std::string(2000, 'x') + "\nHiScoreA=100\n";
+    std::string old;
+    for (int i = 0; i < 200; ++i) old += "Padding" + std::to_string(i) + "=1\n";
+    old += "HiScoreA=100\n";
     writeBytes(settingsFile(), old);
     QProcess writer;
     // Writes past 512 bytes fail as on a full disk: room for the lock file,

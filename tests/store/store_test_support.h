@@ -49,9 +49,18 @@ protected:
     QString config() const { return temp_.path() + QStringLiteral("/config"); }
     QString settingsFile() const { return config() + QStringLiteral("/Quenmoth/Zelvora.conf"); }
 
+    // Short waits, so that no test waits out the program's.
+    static StoreTiming quickTiming() {
+        StoreTiming timing;
+        timing.retry = std::chrono::milliseconds(5);
+        timing.atExit = std::chrono::milliseconds(50);
+        return timing;
+    }
+
     // A store whose warnings are collected in `warnings`.
-    FileSettingsStore makeStore() {
-        return FileSettingsStore(config(), [this](const std::string& line) { warnings.push_back(line); });
+    FileSettingsStore makeStore(StoreTiming timing = quickTiming()) {
+        return FileSettingsStore(
+            config(), [this](const std::string& line) { warnings.push_back(line); }, timing);
     }
 
     std::vector<std::string> warnings;

@@ -63,11 +63,13 @@ int runRounds(zelvora::FileSettingsStore& store, long count, const std::vector<S
         for (const auto& one : series) {
             const std::string value = std::to_string(one.first + round * one.step);
             const bool stored = store.storeText(one.name, value);
-            allStored = allStored && stored;
-            report(std::string(stored ? "stored " : "failed ") + one.name + " " + value);
+            allStored = allStored && (stored || store.writeWaiting());
+            report(std::string(stored ? "stored " : store.writeWaiting() ? "waiting " : "failed ") + one.name + " " +
+                   value);
         }
     }
-    return allStored ? 0 : 1;
+    // A record still waiting for the other copy's lock is written before the end.
+    return allStored && store.finishWaitingWrite(std::chrono::seconds(30)) ? 0 : 1;
 }
 
 int holdLock(const QString& configFolder) {

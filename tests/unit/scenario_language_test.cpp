@@ -2,6 +2,11 @@
 // does not hold.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,7 +33,7 @@ bool contains(const std::string& text, const std::string& part) { return text.fi
 
 TEST(ScenarioLanguageTest, LinesItCannotUnderstandFailTheFileWithTheirLineNumber) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* message;  // expected in the output, after "t.scenario:LINE: error: "
         int line;
     };
@@ -69,6 +74,18 @@ TEST(ScenarioLanguageTest, LinesItCannotUnderstandFailTheFileWithTheirLineNumber
         {"wait 10\nnosound\n", "set-up command after start-up: nosound", 2},
         {"expect Mode 0\ntime 10:00:00\n", "set-up command after start-up: time", 2},
         {"start\nstart\n", "set-up command after start-up: start", 2},
+        {"expect InGame maybe\n", "usage: expect InGame true|false", 1},
+        {"expect Score lots\n", "not a number for Score: lots", 1},
+        {"dump everything\n", "dump takes no arguments", 1},
+        {"stored HiScore=A 10\n", "bad store name: HiScore=A", 1},
+        {"stored Hi\x01Score 10\n", "bad store name: Hi\\x01Score", 1},
+        {"start\nend\n", "end without repeat", 2},
+        {"repeat 2\nwait 1\n", "repeat without end", 1},
+        {"repeat 2 3\nend\n", "usage: repeat N", 1},
+        {"repeat many\nend\n", "not a number for repeat: many", 1},
+        {"repeat 1000001\nend\n", "repeat out of range: 1000001", 1},
+        {"repeat 2\nend now\n", "end takes no arguments", 2},
+        {"start\nplay " + std::string(70000, 'x') + "\n", "the line is longer than 65536 bytes", 2},
     };
     for (const auto& c : cases) {
         const Outcome o = run(c.text);
@@ -167,14 +184,111 @@ TEST(ScenarioLanguageTest, CheckMessagesNameWhatWasExpectedAndWhatWasFound) {
     }
 }
 
-TEST(ScenarioLanguageTest, AFileThatCannotBeReadIsAnErrorOfThatFile) {
-    for (const std::string& path : {std::string("/nonexistent/dir/x.scenario"), ::testing::TempDir()}) {
+TEST(ScenarioLanguageTest, OnlyRegularFilesOfBoundedSizeAreReadAndOtherwiseTheReasonIsGiven) {
+    const std::string folder = ::testing::TempDir() + "scenario_files_" + std::to_string(::getpid());
+    std::filesystem::create_directories(folder);
+    const std::string pipe = folder + "/pipe.scenario";  // no writer: reading it would block
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string huge = folder + "/huge.scenario";  // sparse, so it costs no disk
+    { std::ofstream(huge) << "start\n"; }
+    std::filesystem::resize_file(huge, (64u << 20) + 1);
+    const std::string link = folder + "/zero.scenario";
+    std::filesystem::create_symlink("/dev/zero", link);
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {folder + "/missing.scenario", "the file does not exist"},
+        {folder, "it is a folder, not a file"},
+        {pipe, "it is not a regular file (a device, a pipe or a socket)"},
+        {link, "it is not a regular file (a device, a pipe or a socket)"},
+        {huge, "it is larger than 64 MiB"},
+        {folder + "/missing/x.scenario", "the file does not exist"},
+    };
+    for (const auto& c : cases) {
         std::ostringstream out;
-        const FileResult result = runScenarioFile(path, kLengths, out);
-        EXPECT_TRUE(result.error) << path;
-        EXPECT_FALSE(result.passed) << path;
-        EXPECT_TRUE(contains(out.str(), path + ": error: cannot read the file")) << out.str();
+        const FileResult result = runScenarioFile(c.path, kLengths, out);
+        EXPECT_TRUE(result.error) << c.path;
+        EXPECT_FALSE(result.passed) << c.path;
+        EXPECT_EQ(out.str(), c.path + ": error: " + c.reason + "\n");
     }
+    std::filesystem::remove_all(folder);
+}
+
+TEST(ScenarioLanguageTest, ControlCharactersFromTheFileAreShownEscaped) {
+    const Outcome o = run("\x1b]0;TITLE\x07\n");
+    EXPECT_TRUE(contains(o.output, "t.scenario:1: error: unknown command: \\x1b]0;TITLE\\x07\n")) << o.output;
+    const Outcome c1 = run("stored Note a\xc2\x9b" "b\ndump\n");
+    EXPECT_TRUE(contains(c1.output, "note='a\\x9bb'")) << c1.output;
+    EXPECT_FALSE(contains(o.output + c1.output, "\x1b")) << o.output;
+}
+
+TEST(ScenarioLanguageTest, AfterExitNothingReachesTheDevice) {
+    for (const char* exit : {"menu PM_8Exit", "key down Esc"}) {
+        const Outcome o = run(std::string(
+                                  "play\n"
+                                  "wait 2000\n"
+                                  "down Puls_GameA\n"
+                                  "up Puls_GameA\n") +
+                              exit +
+                              "\n"
+                              "expect quit true\n"
+                              "wait 60000\n"        // no tick: the game neither spawns nor ends
+                              "expect TickCount 1\n"
+                              "expect running TimerAvvio\n"
+                              "expect sounding Start\n"
+                              "down Puls_ACL\n"     // no press reaches the device
+                              "key down left\n"
+                              "expect HeliPos 5\n"
+                              "expect InGame true\n"
+                              "expect shown Im_Heli5\n"
+                              "dump\n");
+        EXPECT_TRUE(o.result.passed) << exit << "\n" << o.output;
+        EXPECT_TRUE(contains(o.output, " at 62000 ms\n")) << o.output;  // the virtual clock still advanced
+    }
+}
+
+TEST(ScenarioLanguageTest, ARepeatedBlockRunsItsLinesThatManyTimes) {
+    const Outcome o = run(
+        "play\n"
+        "wait 2000\n"
+        "down Puls_GameA\n"
+        "up Puls_GameA\n"
+        "repeat 3   # three steps left\n"
+        "  key down left\n"
+        "  key up left\n"
+        "  repeat 2\n"
+        "    expect InGame true\n"
+        "  end\n"
+        "end\n"
+        "expect HeliPos 2\n"
+        "repeat 0\n"
+        "  expect HeliPos 1\n"
+        "end\n"
+        "repeat 2\n"
+        "  expect HeliPos 7\n"
+        "end\n");
+    EXPECT_FALSE(o.result.error) << o.output;
+    EXPECT_EQ(o.result.checks, 9);
+    EXPECT_EQ(o.result.failedChecks, 2);
+    // A failure inside a block names the line of the file.
+    EXPECT_TRUE(contains(o.output, "t.scenario:17: expected HeliPos 7, got 2\n")) << o.output;
+}
+
+TEST(ScenarioLanguageTest, ASpawnWithEveryWindowLitDoesNotHang) {
+    // PLAY during a game lights every segment, the four men included, with
+    // one man counted: the next spawn finds no free window and places none.
+    const Outcome o = run(
+        "play\nwait 2000\ndown Puls_GameB\nup Puls_GameB\nwait 4550\nexpect TickCount 24\n"
+        "play\nexpect shown Im_Man1 Im_Man2 Im_Man3 Im_Man4\nexpect MenWaiting 1\n"
+        "wait 1600\nexpect TickCount 1\nexpect MenWaiting 1\n");
+    EXPECT_TRUE(o.result.passed) << o.output;
+}
+
+TEST(ScenarioLanguageTest, ARunawayFileIsStopped) {
+    const Outcome o = run("repeat 1000000\nrepeat 1000000\nwait 0\nend\nend\n");
+    EXPECT_TRUE(o.result.error);
+    EXPECT_TRUE(contains(o.output, "error: the file runs more than 10000000 lines\n")) << o.output;
 }
 
 TEST(ScenarioLanguageTest, MillisecondsOfTheStartTimeCount) {

@@ -2,6 +2,8 @@
 // helicopter, the rescue, the landing and the score readout.
 #pragma once
 
+#include <optional>
+
 #include <cstdint>
 
 #include "face/face.h"
@@ -62,7 +64,7 @@ private:
     void gameRelease(ControlId button);
     void spawnMan(bool restartDanger);
     void placeMan(int b);
-    int drawWindow();
+    std::optional<int> drawWindow();
     bool windowTaken(int b) const;
     void reseedFromClock();
     void moveHelicopter(int step);

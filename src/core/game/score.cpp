@@ -1,6 +1,7 @@
 #include "game/game.h"
 
-#include <charconv>
+#include "text/ascii_text.h"
+
 #include <optional>
 #include <string>
 
@@ -9,26 +10,15 @@ namespace zelvora {
 namespace {
 // The highest value the readout draws: its last digit always shows 0.
 constexpr std::int32_t kReadoutTop = 9990;
-
-// The decimal text of a 32-bit integer, as written by the high-score step:
-// an optional sign and digits, nothing else.
-std::optional<std::int32_t> parseInteger(const std::string& text) {
-    const char* first = text.data();
-    const char* last = text.data() + text.size();
-    if (first != last && *first == '+') ++first;
-    std::int32_t value = 0;
-    const auto [end, error] = std::from_chars(first, last, value);
-    if (error != std::errc() || end != last || first == last) return std::nullopt;
-    return value;
-}
 }  // namespace
 
 void Game::readHiscores() {
     SettingsStore& store = store_;
     store.open("Software\\Quenmoth\\Zelvora");
     GameState& s = state_;
-    if (const auto text = store.readText("HiscoreA")) s.HiscoreA = parseInteger(*text).value_or(s.HiscoreA);
-    if (const auto text = store.readText("HiscoreB")) s.HiscoreB = parseInteger(*text).value_or(s.HiscoreB);
+    // The default when the value is missing or its text is no decimal integer.
+    if (const auto text = store.readText("HiscoreA")) s.HiscoreA = text::readDecimal<std::int32_t>(*text).value_or(s.HiscoreA);
+    if (const auto text = store.readText("HiscoreB")) s.HiscoreB = text::readDecimal<std::int32_t>(*text).value_or(s.HiscoreB);
 }
 
 void Game::showDigit(int position, int digit) {

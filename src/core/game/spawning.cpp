@@ -51,7 +51,13 @@ bool Game::windowTaken(int b) const {
     return timers_.enabled(TimerId::TimerSalvataggio) && b == state_.HeliPos;
 }
 
-int Game::drawWindow() {
+std::optional<int> Game::drawWindow() {
+    // Only input the program never delivers (PLAY, or an ACL release without
+    // its press, during a game) lights every man while fewer than four are
+    // counted; drawing would then never end, so no man is placed.
+    bool anyFree = false;
+    for (int w = 1; w <= 4; ++w) anyFree = anyFree || !windowTaken(w);
+    if (!anyFree) return std::nullopt;
     int b = random_.next(4) + 1;
     while (windowTaken(b)) b = random_.next(4) + 1;
     return b;
@@ -78,7 +84,9 @@ void Game::TimerGiocoTimer() {
 // A new man at a free window drawn at random, with his cue: the Bar cue is
 // stopped and rewound, the Danger cue (first silenced and rewound when asked) played.
 void Game::spawnMan(bool restartDanger) {
-    const int b = drawWindow();
+    const std::optional<int> drawn = drawWindow();
+    if (!drawn) return;
+    const int b = *drawn;
     face_.Show(seg_.ManAt[b]);
     state_.MenWaiting += 1;
     cues_.Stop(Cue::Bar);

@@ -12,6 +12,7 @@ namespace zelvora::desktop {
 Application::Application(const DataLocation& data, std::optional<int> zoomPercent)
     : shellFolder_(data.assets() + "/shell"), pictures_(data.assets() + "/face"), sound_(data.soundFolders()) {
     desktop_.setDocumentFolder(data.folder);
+    store_.setProblemListener([this](const std::string& problem) { storeNotice_.report(problem); });
     const int zoom = zoomPercent.value_or(zoomSettings_.load());
     const int firstScale = FaceScale(zoom / 100.0, qGuiApp->devicePixelRatio()).pictureScale();
     // Only the set the face is first drawn from is read now (a damaged 1x set

@@ -11,6 +11,7 @@
 #include "app/data_location.h"
 #include "app/device_driver.h"
 #include "app/qt_desktop.h"
+#include "app/store_notice.h"
 #include "app/system_clock.h"
 #include "desktop/sound/qt_sound_output.h"
 #include "desktop/store/file_settings_store.h"
@@ -56,6 +57,8 @@ private:
     ZoomSettings zoomSettings_;
     SeededRandom random_;
     SystemLocalClock clock_;
+    // Outlives the store, which may report a last problem as it goes.
+    StoreNotice storeNotice_{[this] { return device_ && device_->state().InGame; }};
     FileSettingsStore store_;
     QtSoundOutput sound_;
     QtDesktop desktop_;

@@ -1,6 +1,7 @@
 #include "face_pictures.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
@@ -24,6 +25,17 @@ QString quotedPath(const QString& path) {
     return QLatin1Char('"') + QDir::toNativeSeparators(path) + QLatin1Char('"');
 }
 
+// The JPEG decoder makes up the rest of a cut file (grey) and only says so on
+// standard error. Its entropy-coded data never holds the end-of-image marker
+// (0xFF bytes in it are stuffed), so a whole file has one after its last
+// start-of-scan marker.
+bool jpegIsComplete(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = file.readAll();
+    return bytes.lastIndexOf("\xFF\xD9") > bytes.lastIndexOf("\xFF\xDA");
+}
+
 QImage readPicture(const QString& path, const ControlInfo& control, int scale) {
     if (!QFileInfo::exists(path)) throw PictureError(("Cannot load the picture " + quotedPath(path) + ": the file is missing").toStdString());
     QImageReader reader(path);
@@ -37,6 +49,8 @@ QImage readPicture(const QString& path, const ControlInfo& control, int scale) {
     const bool formatFits = control.picture == PictureKind::TwoColour ? image.depth() == 1
                             : control.picture == PictureKind::FullColour ? image.depth() >= 24 && !image.hasAlphaChannel()
                                                                         : format == "jpeg";
+    if (format == "jpeg" && !jpegIsComplete(path))
+        throw PictureError(("Cannot load the picture " + quotedPath(path) + ": the file is damaged or incomplete").toStdString());
     if (!formatFits)
         throw PictureError(("Cannot use the picture " + quotedPath(path) + ": it must be " + describeKind(control.picture)).toStdString());
     if (image.width() != control.width * scale || image.height() != control.height * scale)

@@ -1,13 +1,16 @@
 #include "desktop/sound/wav_file.h"
 
+#include <fcntl.h>
 #include <sndfile.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
-#include <sstream>
+#include <optional>
 #include <system_error>
 
 namespace zelvora::desktop {
@@ -20,12 +23,6 @@ constexpr int kMaxChannels = 8;
 constexpr int kMinSampleRate = 1000;
 constexpr int kMaxSampleRate = 192000;
 
-// libsndfile's own numbers (see sf_error_number) for files that are sound
-// files but use an encoding it cannot decode.
-constexpr int kSndfileUnimplementedFormat = 18;  // "unimplemented format"
-constexpr int kSndfileUnknownWavFormat = 64;     // a WAV 'fmt ' chunk it does not know
-constexpr int kSndfileWavpackData = 78;
-
 std::string quoted(const std::filesystem::path& path) {
     std::string text(1, '"');
     text += path.string();
@@ -37,19 +34,17 @@ std::string failure(const std::filesystem::path& file, const std::string& reason
     return "Cannot open the sound file " + quoted(file) + ": " + reason;
 }
 
+// libsndfile names four kinds of failure; every other one is a file it
+// recognised but could not decode.
 std::string reasonForOpenError(int code, const std::string& description) {
     const std::string detail = " (" + description + ")";
-    if (code == SF_ERR_UNRECOGNISED_FORMAT) {
-        return "it is not a sound file.";
+    switch (code) {
+    case SF_ERR_UNRECOGNISED_FORMAT: return "it is not a sound file.";
+    case SF_ERR_SYSTEM: return "it cannot be read" + detail + ".";
+    case SF_ERR_MALFORMED_FILE: return "the file is damaged or truncated" + detail + ".";
+    case SF_ERR_UNSUPPORTED_ENCODING: return "its sound encoding is not supported" + detail + ".";
+    default: return "its sound encoding is not supported, or the file is damaged" + detail + ".";
     }
-    if (code == SF_ERR_UNSUPPORTED_ENCODING || code == kSndfileUnimplementedFormat ||
-        code == kSndfileUnknownWavFormat || code == kSndfileWavpackData) {
-        return "its sound encoding is not supported" + detail + ".";
-    }
-    if (code == SF_ERR_SYSTEM) {
-        return "it cannot be read" + detail + ".";
-    }
-    return "the file is damaged or truncated" + detail + ".";
 }
 
 struct Closer {
@@ -57,24 +52,38 @@ struct Closer {
 };
 using SndFile = std::unique_ptr<SNDFILE, Closer>;
 
-// libsndfile trims the data length to what the file holds and notes the
-// header's figure in its log as "data : ANNOUNCED (should be PRESENT)".
-// A shortfall there is a truncated file.
-std::optional<std::string> truncationIn(SNDFILE* file) {
-    std::array<char, 8192> log{};
-    sf_command(file, SFC_GET_LOG_INFO, log.data(), static_cast<int>(log.size()));
-    std::istringstream lines(std::string(log.data()));
-    std::string line;
-    while (std::getline(lines, line)) {
-        unsigned long long announced = 0;
-        unsigned long long present = 0;
-        if (std::sscanf(line.c_str(), "data : %llu (should be %llu)", &announced, &present) == 2 &&
-            announced > present && announced != 0xFFFFFFFFull) {
-            return "the file is truncated: its header announces " + std::to_string(announced) +
-                   " bytes of sound, but only " + std::to_string(present) + " are there.";
-        }
+// Bytes a frame of the plain encodings takes; nothing for compressed ones.
+std::optional<sf_count_t> bytesPerFrame(const SF_INFO& info) {
+    switch (info.format & SF_FORMAT_SUBMASK) {
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_U8: return info.channels;
+    case SF_FORMAT_PCM_16: return 2 * info.channels;
+    case SF_FORMAT_PCM_24: return 3 * info.channels;
+    case SF_FORMAT_PCM_32:
+    case SF_FORMAT_FLOAT: return 4 * info.channels;
+    case SF_FORMAT_DOUBLE: return 8 * info.channels;
+    default: return std::nullopt;
     }
-    return std::nullopt;
+}
+
+// libsndfile trims the frame count to the sound the file holds; the length
+// its header announced stays in the size of the data chunk. A shortfall
+// there is a truncated file.
+std::optional<std::string> truncationIn(SNDFILE* file, const SF_INFO& info) {
+    const auto frameBytes = bytesPerFrame(info);
+    if (!frameBytes) return std::nullopt;
+    SF_CHUNK_INFO wanted{};
+    std::snprintf(wanted.id, sizeof wanted.id, "data");
+    wanted.id_size = 4;
+    SF_CHUNK_ITERATOR* chunk = sf_get_chunk_iterator(file, &wanted);
+    SF_CHUNK_INFO data{};
+    if (!chunk || sf_get_chunk_size(chunk, &data) != SF_ERR_NO_ERROR) return std::nullopt;
+    const auto announced = static_cast<sf_count_t>(data.datalen);
+    const sf_count_t present = info.frames * *frameBytes;
+    // A header left at its largest value by a writer that streamed announces nothing.
+    if (announced <= present || data.datalen == 0xFFFFFFFFu) return std::nullopt;
+    return "the file is truncated: its header announces " + std::to_string(announced) +
+           " bytes of sound, but only " + std::to_string(present) + " are there.";
 }
 
 // Integer encodings convert to 16 bits inside libsndfile. Floating-point
@@ -98,10 +107,13 @@ sf_count_t readAsInt16(SNDFILE* file, const SF_INFO& info, std::vector<std::int1
 WavLoadResult loadWavFile(const std::filesystem::path& file) {
     std::error_code ec;
     const std::filesystem::path folder = file.parent_path();
-    if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+    const bool folderThere = folder.empty() || std::filesystem::is_directory(folder, ec);
+    if (ec == std::errc::filename_too_long) return {std::nullopt, failure(file, "its path is too long.")};
+    if (!folderThere) {
         return {std::nullopt, failure(file, "the folder " + quoted(folder) + " does not exist.")};
     }
     const auto status = std::filesystem::status(file, ec);
+    if (ec == std::errc::filename_too_long) return {std::nullopt, failure(file, "its path is too long.")};
     if (!std::filesystem::exists(status)) {
         return {std::nullopt, failure(file, "the file does not exist.")};
     }
@@ -113,8 +125,16 @@ WavLoadResult loadWavFile(const std::filesystem::path& file) {
         return {std::nullopt, failure(file, "it is not a regular file.")};
     }
 
+    // Opened here rather than by libsndfile, which refuses paths longer than
+    // its own buffer although the system takes them.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENAMETOOLONG) return {std::nullopt, failure(file, "its path is too long.")};
+        return {std::nullopt, failure(file, "it cannot be read (" + std::string(std::strerror(error)) + ").")};
+    }
     SF_INFO info{};
-    SndFile sound(sf_open(file.c_str(), SFM_READ, &info));
+    SndFile sound(sf_open_fd(fd, SFM_READ, &info, SF_TRUE));
     if (!sound) {
         return {std::nullopt, failure(file, reasonForOpenError(sf_error(nullptr), sf_strerror(nullptr)))};
     }
@@ -131,7 +151,7 @@ WavLoadResult loadWavFile(const std::filesystem::path& file) {
         return {std::nullopt, failure(file, "the sound is longer than " + std::to_string(kMaxSeconds) +
                                                 " seconds.")};
     }
-    if (auto truncated = truncationIn(sound.get())) {
+    if (auto truncated = truncationIn(sound.get(), info)) {
         return {std::nullopt, failure(file, *truncated)};
     }
 

@@ -1,14 +1,15 @@
 #include "desktop/store/file_settings_store.h"
 
-#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringList>
 #include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -20,16 +21,6 @@
 
 namespace zelvora {
 namespace {
-
-// Writers hold the lock for a few milliseconds; a copy that waits longer
-// than this keeps its record in memory and tries again at the next one.
-constexpr int kLockWaitMs = 2000;
-// A lock left by a dead process on this machine is broken at once; this age
-// only matters for a holder that hangs or lives on another machine.
-constexpr int kStaleLockMs = 10000;
-// Longer than the holder's first instant even where modification times are
-// kept in whole seconds, shorter than the lock wait.
-constexpr long long kAbandonedLockGraceMs = 1500;
 
 std::string errnoText(int error) { return std::strerror(error); }
 
@@ -63,9 +54,13 @@ FileContents readSettingsFile(const QString& path) {
     } else if (!S_ISREG(status.st_mode)) {
         contents.error = "it is not a regular file";
     } else {
-        contents.bytes.resize(store::kMaxSettingsBytes + 1);
+        // Room for what the file holds now and one byte more, to see it grow
+        // past the limit; never more than the limit allows.
+        constexpr std::size_t room = store::kMaxSettingsBytes + 1;
+        contents.bytes.resize(std::min(static_cast<std::size_t>(status.st_size) + 1, room));
         std::size_t filled = 0;
-        while (filled < contents.bytes.size()) {
+        while (filled < room) {
+            if (filled == contents.bytes.size()) contents.bytes.resize(std::min(filled * 2, room));
             const ssize_t got = ::read(fd, contents.bytes.data() + filled, contents.bytes.size() - filled);
             if (got < 0 && errno == EINTR) continue;
             if (got < 0) {
@@ -148,7 +143,7 @@ long long millisecondsBetween(const timespec& earlier, const timespec& later) {
 // stale time. Every holder keeps an flock on its lock file from right after
 // creating it, so an empty lock file that nobody holds, past a short grace
 // for that first instant, is abandoned.
-void breakAbandonedLock(const QString& lockPath) {
+void breakAbandonedLock(const QString& lockPath, std::chrono::milliseconds grace) {
     const QByteArray native = QFile::encodeName(lockPath);
     const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) return;
@@ -157,7 +152,7 @@ void breakAbandonedLock(const QString& lockPath) {
     timespec now {};
     const bool abandoned =
         ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_size == 0 &&
-        ::clock_gettime(CLOCK_REALTIME, &now) == 0 && millisecondsBetween(held.st_mtim, now) > kAbandonedLockGraceMs &&
+        ::clock_gettime(CLOCK_REALTIME, &now) == 0 && millisecondsBetween(held.st_mtim, now) > grace.count() &&
         ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
         // Still the same file under that name, not a new lock made meanwhile.
         ::stat(native.constData(), &named) == 0 && named.st_ino == held.st_ino && named.st_dev == held.st_dev;
@@ -165,29 +160,30 @@ void breakAbandonedLock(const QString& lockPath) {
     ::close(fd);
 }
 
-// QLockFile's own wait sleeps ever longer between tries, so a copy that
-// stores records in quick succession can hold the lock at each of them; short
-// tries at random intervals give every copy its turn.
-bool takeLock(QLockFile& lock, const QString& lockPath) {
-    lock.setStaleLockTime(kStaleLockMs);
-    QDeadlineTimer deadline(kLockWaitMs);
-    for (;;) {
-        if (lock.tryLock(0)) return true;
-        if (lock.error() != QLockFile::LockFailedError || deadline.hasExpired()) return false;
-        breakAbandonedLock(lockPath);
-        QThread::usleep(1000 + QRandomGenerator::global()->bounded(4000u));
-    }
+// One try, never a wait: QLockFile breaks a lock whose holder died on this
+// machine by itself; an empty one it would take for live until the stale time.
+bool tryLock(QLockFile& lock, const QString& lockPath, const StoreTiming& timing) {
+    lock.setStaleLockTime(static_cast<int>(timing.staleLock.count()));
+    if (lock.tryLock(0)) return true;
+    if (lock.error() != QLockFile::LockFailedError) return false;
+    breakAbandonedLock(lockPath, timing.abandonedLock);
+    return lock.tryLock(0);
 }
 
 std::string describeLockFailure(const QLockFile& lock) {
-    switch (lock.error()) {
-    case QLockFile::LockFailedError:
-        return "another running copy of the program kept it locked for " + std::to_string(kLockWaitMs / 1000) +
-               " seconds";
-    case QLockFile::PermissionError:
-        return "its lock file cannot be created in its folder";
-    default:
-        return "its lock file cannot be made";
+    return lock.error() == QLockFile::PermissionError ? "its lock file cannot be created in its folder"
+                                                      : "its lock file cannot be made";
+}
+
+// A writer killed while replacing the file leaves its new contents under
+// QSaveFile's temporary name, "<file>.XXXXXX". Only a lock holder writes
+// those, so under the lock every one of them is a leftover.
+void removeLeftoverTemporaries(const QString& file) {
+    const QFileInfo info(file);
+    const QRegularExpression temporary("^" + QRegularExpression::escape(info.fileName()) + "\\.[A-Za-z0-9]{6}$");
+    QDir folder = info.dir();
+    for (const QFileInfo& entry : folder.entryInfoList({info.fileName() + ".??????"}, QDir::Files | QDir::Hidden)) {
+        if (!entry.isSymLink() && temporary.match(entry.fileName()).hasMatch()) folder.remove(entry.fileName());
     }
 }
 
@@ -199,8 +195,15 @@ void FileSettingsStore::warnOnStandardError(const std::string& line) {
     std::fflush(stderr);
 }
 
-FileSettingsStore::FileSettingsStore(QString configFolder, WarningSink warn)
-    : configFolder_(std::move(configFolder)), warn_(warn ? std::move(warn) : warnOnStandardError) {}
+FileSettingsStore::FileSettingsStore(QString configFolder, WarningSink warn, StoreTiming timing)
+    : configFolder_(std::move(configFolder)), warn_(warn ? std::move(warn) : warnOnStandardError), timing_(timing) {
+    retryTimer_.setSingleShot(true);
+    retryTimer_.callOnTimeout([this] { retryWaitingWrite(); });
+}
+
+FileSettingsStore::~FileSettingsStore() {
+    if (waiting_) finishWaitingWrite(timing_.atExit);
+}
 
 void FileSettingsStore::open(const std::string& keyPath) {
     values_.clear();
@@ -231,6 +234,7 @@ void FileSettingsStore::open(const std::string& keyPath) {
         auto parsed = store::parseSettings(contents.bytes, contents.cutShort);
         values_ = std::move(parsed.settings);
         if (!parsed.problems.empty()) warnDamaged(parsed.problems);
+        warnNonNumbers();
         break;
     }
     }
@@ -256,17 +260,48 @@ bool FileSettingsStore::storeText(const std::string& name, const std::string& te
              "); it is kept in memory only");
         return false;
     }
-    if (auto failure = makeFolders(QFileInfo(file_).path())) {
-        warnNotStored(*failure);
-        return false;
+    written_.push_back(name);
+    const Attempt attempt = writeFile();
+    if (attempt == Attempt::Busy && !waiting_) {
+        waiting_ = true;
+        waitingSince_ = std::chrono::steady_clock::now();
     }
+    if (waiting_ && !retryTimer_.isActive()) retryTimer_.start(timing_.retry);
+    return attempt == Attempt::Stored;
+}
 
+void FileSettingsStore::retryWaitingWrite() {
+    if (!waiting_) return;
+    if (writeFile() != Attempt::Busy) return;
+    if (std::chrono::steady_clock::now() - waitingSince_ > timing_.patience)
+        warnNotStored("another running copy of the program has kept it locked for more than " +
+                      std::to_string(timing_.patience.count()) + " ms; it is written as soon as the lock is free");
+    retryTimer_.start(timing_.retry);
+}
+
+bool FileSettingsStore::finishWaitingWrite(std::chrono::milliseconds patience) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (waiting_ && writeFile() == Attempt::Busy && std::chrono::steady_clock::now() < deadline)
+        QThread::msleep(static_cast<unsigned long>(timing_.retry.count()));
+    return !waiting_;
+}
+
+FileSettingsStore::Attempt FileSettingsStore::writeFile() {
+    if (auto failure = makeFolders(QFileInfo(file_).path())) {
+        waiting_ = false;
+        warnNotStored(*failure);
+        return Attempt::Failed;
+    }
     const QString lockPath = file_ + QStringLiteral(".lock");
     QLockFile lock(lockPath);
-    if (!takeLock(lock, lockPath)) {
+    if (!tryLock(lock, lockPath, timing_)) {
+        if (lock.error() == QLockFile::LockFailedError) return Attempt::Busy;
+        waiting_ = false;
         warnNotStored(describeLockFailure(lock));
-        return false;
+        return Attempt::Failed;
     }
+    waiting_ = false;
+    removeLeftoverTemporaries(file_);
 
     // Read again under the lock: another running copy may have stored a
     // record since this one last looked.
@@ -275,7 +310,12 @@ bool FileSettingsStore::storeText(const std::string& name, const std::string& te
     if (contents.outcome == FileContents::Outcome::Failed) {
         // Replacing a file that cannot be read could throw away records.
         warnNotStored("it cannot be read (" + contents.error + ")");
-        return false;
+        return Attempt::Failed;
+    }
+    if (contents.cutShort) {
+        warnNotStored("it is larger than " + std::to_string(store::kMaxSettingsBytes >> 20) +
+                      " MiB, so it is left as it is");
+        return Attempt::Failed;
     }
     if (contents.outcome == FileContents::Outcome::Read) {
         auto parsed = store::parseSettings(contents.bytes, contents.cutShort);
@@ -283,18 +323,22 @@ bool FileSettingsStore::storeText(const std::string& name, const std::string& te
         inFile = std::move(parsed.settings);
     }
 
-    store::Settings merged = store::mergeSettings(inFile, storableValues(), name);
+    store::Settings merged = std::move(inFile);
+    const store::Settings ours = storableValues();
+    if (written_.empty()) merged = store::mergeSettings(merged, ours, {});
+    for (const auto& name : written_) merged = store::mergeSettings(merged, ours, name);
     if (auto failure = replaceFile(file_, store::formatSettings(merged))) {
         warnNotStored(*failure);
-        return false;
+        return Attempt::Failed;
     }
     for (const auto& held : values_) {
         if (store::whyNotStorable(held.name, held.text) && !store::findSetting(merged, held.name))
             merged.push_back(held);
     }
     values_ = std::move(merged);
+    written_.clear();
     lastWarning_.clear();
-    return true;
+    return Attempt::Stored;
 }
 
 void FileSettingsStore::remember(const std::string& name, const std::string& text) {
@@ -320,6 +364,7 @@ void FileSettingsStore::warn(const std::string& what) {
     if (line == lastWarning_) return;
     lastWarning_ = line;
     warn_(line);
+    if (problems_) problems_(what);
 }
 
 void FileSettingsStore::warnDamaged(const std::vector<std::string>& problems) {
@@ -330,6 +375,22 @@ void FileSettingsStore::warnDamaged(const std::vector<std::string>& problems) {
     }
     warn("settings file " + shownPath() + " is damaged: " + described +
          ". The readable values are used; the rest is dropped when the next record is stored");
+}
+
+// Every value of this store is a record: one that is no number reads as no
+// record, and the next record replaces it, which the user should hear of.
+void FileSettingsStore::warnNonNumbers() {
+    std::string described;
+    for (const auto& held : values_) {
+        if (store::wholeNumber(held.text)) continue;
+        described += described.empty() ? "" : ", ";
+        constexpr std::size_t shown = 40;  // enough to recognise it
+        described += "\"" + held.name + "\" (\"" + held.text.substr(0, shown) +
+                     (held.text.size() > shown ? "...\")" : "\")");
+    }
+    if (!described.empty())
+        warn("settings file " + shownPath() + ": no whole number in " + described +
+             "; it counts as no record, and the next record replaces it");
 }
 
 void FileSettingsStore::warnNotStored(const std::string& reason) {

@@ -3,16 +3,14 @@
 #include <QByteArrayView>
 
 #include <algorithm>
-#include <charconv>
+
+#include "core/text/ascii_text.h"
 
 namespace zelvora::store {
 namespace {
 
-char foldAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+using text::isBlank;
+using text::trimBlanks;
 
 bool isControl(char c) {
     const auto byte = static_cast<unsigned char>(c);
@@ -21,12 +19,6 @@ bool isControl(char c) {
 
 bool isUtf8(std::string_view text) {
     return QByteArrayView(text.data(), static_cast<qsizetype>(text.size())).isValidUtf8();
-}
-
-std::string_view trimBlanks(std::string_view text) {
-    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-    return text;
 }
 
 std::optional<std::string> whyUnreadable(std::string_view line) {
@@ -86,11 +78,7 @@ std::string settleDuplicate(const Copies& copies, bool& keptGreatest) {
 
 }  // namespace
 
-bool sameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char x, char y) { return foldAscii(x) == foldAscii(y); });
-}
+bool sameName(std::string_view a, std::string_view b) { return text::sameIgnoringAsciiCase(a, b); }
 
 const Setting* findSetting(const Settings& settings, std::string_view name) {
     const auto found = std::find_if(settings.begin(), settings.end(),
@@ -98,12 +86,8 @@ const Setting* findSetting(const Settings& settings, std::string_view name) {
     return found == settings.end() ? nullptr : &*found;
 }
 
-std::optional<std::int32_t> wholeNumber(std::string_view text) {
-    std::int32_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value, 10);
-    if (text.empty() || error != std::errc{} || stop != end) return std::nullopt;
-    return value;
+std::optional<std::int32_t> wholeNumber(std::string_view value) {
+    return text::readDecimal<std::int32_t>(value, text::Blanks::Allowed);
 }
 
 ParsedSettings parseSettings(std::string_view bytes, bool cutShort) {
@@ -111,10 +95,13 @@ ParsedSettings parseSettings(std::string_view bytes, bool cutShort) {
     if (cutShort) {
         const auto lastEnd = bytes.rfind('\n');
         bytes = lastEnd == std::string_view::npos ? std::string_view{} : bytes.substr(0, lastEnd + 1);
-        parsed.problems.push_back("it is larger than " + std::to_string(kMaxSettingsBytes / 1024) +
-                                  " KiB; only its first " + std::to_string(kMaxSettingsBytes / 1024) +
-                                  " KiB were read");
+        parsed.problems.push_back("it is larger than " + std::to_string(kMaxSettingsBytes >> 20) +
+                                  " MiB; only its first " + std::to_string(kMaxSettingsBytes >> 20) +
+                                  " MiB were read, and it is left as it is");
     }
+
+    constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+    if (bytes.substr(0, byteOrderMark.size()) == byteOrderMark) bytes.remove_prefix(byteOrderMark.size());
 
     UnreadableLines unreadable;
     std::vector<Copies> copies;
@@ -131,8 +118,15 @@ ParsedSettings parseSettings(std::string_view bytes, bool cutShort) {
             continue;
         }
         const auto equals = line.find('=');
-        const std::string_view name = trimBlanks(line.substr(0, equals));
-        const std::string_view text = line.substr(equals + 1);
+        std::string_view name = trimBlanks(line.substr(0, equals));
+        // A byte-order mark pasted before a name is no part of it, as at the file's start.
+        while (name.substr(0, byteOrderMark.size()) == byteOrderMark) name = trimBlanks(name.substr(byteOrderMark.size()));
+        if (name.empty()) {
+            unreadable.add(lineNumber, "no name before '='");
+            continue;
+        }
+        std::string_view text = line.substr(equals + 1);
+        if (wholeNumber(text)) text = trimBlanks(text);
         const auto seen = std::find_if(parsed.settings.begin(), parsed.settings.end(),
                                        [&](const Setting& s) { return sameName(s.name, name); });
         if (seen == parsed.settings.end()) {
@@ -163,6 +157,7 @@ std::optional<std::string> whyNotStorable(std::string_view name, std::string_vie
         return "it holds a line break or another control character";
     if (name.find('=') != std::string_view::npos) return "the name holds '='";
     if (isBlank(name.front()) || isBlank(name.back())) return "the name begins or ends with a blank";
+    if (name.substr(0, 3) == "\xEF\xBB\xBF") return "the name begins with a byte-order mark";
     return std::nullopt;
 }
 

@@ -19,17 +19,19 @@ struct Setting {
 };
 using Settings = std::vector<Setting>;
 
-// A settings file is tiny; anything beyond this is not read at all, so a
-// runaway or hostile file costs neither memory nor start-up time.
-inline constexpr std::size_t kMaxSettingsBytes = 64 * 1024;
+// A settings file is tiny, but one padded by hand or by another program is
+// still read whole up to this size. Past it, only this much is read, so a
+// runaway or hostile file costs neither memory nor start-up time, and the
+// file is never replaced, since that would drop what was not read.
+inline constexpr std::size_t kMaxSettingsBytes = 16 * 1024 * 1024;
 
 // Names match under ASCII case folding only, so the match never depends on
 // the user's locale.
 bool sameName(std::string_view a, std::string_view b);
 const Setting* findSetting(const Settings& settings, std::string_view name);
 
-// The value of a text written as "%d" renders a 32-bit integer (leading
-// zeros tolerated); nothing for any other text.
+// The value of a text that holds a 32-bit decimal integer, with blanks
+// around it and leading zeros tolerated; nothing for any other text.
 std::optional<std::int32_t> wholeNumber(std::string_view text);
 
 struct ParsedSettings {
@@ -41,10 +43,12 @@ struct ParsedSettings {
 // cutShort: the bytes are the first kMaxSettingsBytes of a longer file; the
 // partial line at their end is dropped.
 //
-// Lines that cannot be read (not UTF-8, control characters, no '=' or no
-// name) are skipped. Blank lines are allowed and a "\r" before the line end
-// is dropped. Spaces and tabs around a name are dropped; the value is
-// everything after the first '=', kept as it is. A name that appears more
+// A UTF-8 byte-order mark at the start, as some editors write it, is
+// skipped. Lines that cannot be read (not UTF-8, control characters, no '='
+// or no name) are skipped. Blank lines are allowed and a "\r" before the
+// line end is dropped. Spaces and tabs around a name are dropped; the value
+// is everything after the first '=', kept as it is, except that a whole
+// number loses the blanks around it. A name that appears more
 // than once, in any case, keeps its first line's spelling and place; its
 // value is the greatest when every copy is a whole number and the first
 // copy's otherwise, so a duplicate never hides a higher record.
