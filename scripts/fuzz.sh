@@ -14,12 +14,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-fuzz"
 
 configure_and_build() {
-  [[ -f /tmp/ccache.env ]] && . /tmp/ccache.env
   if [[ ! -f "$build/CMakeCache.txt" ]]; then
     mkdir -p "$build"
     CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DZELVORA_SANITIZE=ON -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
-      "-DZELVORA_AREAS=src/core;src/desktop/sound;src/desktop/store;src/scenario;tests;fuzz" >/dev/null
+      -DZELVORA_WERROR=ON -DZELVORA_BUILD_FUZZ=ON -DZELVORA_BUILD_ARTGEN=OFF -DZELVORA_BUILD_BENCHMARKS=OFF >/dev/null
   fi
   if ! cmake --build "$build" -j"$(nproc)" --target \
       zelvora_fuzz_device zelvora_fuzz_scenario zelvora_fuzz_store zelvora_fuzz_wav \

@@ -36,6 +36,9 @@ public:
     explicit Application(const DataLocation& data, std::optional<int> zoomPercent = std::nullopt);
     // Starts the device: the main window's creation handler, then the windows appear.
     void start();
+    // Writes a record that still waits for the high-score file's lock; the
+    // program ends without destroying its parts, so it calls this first.
+    void finishBeforeExit() { store_.finishBeforeExit(); }
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 

@@ -61,8 +61,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     const int status = QApplication::exec();
+    program->finishBeforeExit();
     // The program ends here, without taking the windows and the sound
-    // output apart: everything worth keeping is already on disk, the system
+    // output apart: everything worth keeping is on disk by now, the system
     // frees the rest at once, and the sound library's teardown at exit could
     // abort while the sound server's last notices are in flight.
     zelvora::desktop::trace::record("exit");

@@ -201,7 +201,9 @@ FileSettingsStore::FileSettingsStore(QString configFolder, WarningSink warn, Sto
     retryTimer_.callOnTimeout([this] { retryWaitingWrite(); });
 }
 
-FileSettingsStore::~FileSettingsStore() {
+FileSettingsStore::~FileSettingsStore() { finishBeforeExit(); }
+
+void FileSettingsStore::finishBeforeExit() {
     if (waiting_) finishWaitingWrite(timing_.atExit);
 }
 

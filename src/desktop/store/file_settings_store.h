@@ -51,7 +51,7 @@ public:
 
     explicit FileSettingsStore(QString configFolder = store::defaultConfigFolder(),
                                WarningSink warn = warnOnStandardError, StoreTiming timing = {});
-    // Finishes a write that waits for the lock, waiting at most timing.atExit.
+    // Finishes a write that waits for the lock (finishBeforeExit).
     ~FileSettingsStore() override;
     FileSettingsStore(FileSettingsStore&&) = delete;
 
@@ -75,6 +75,9 @@ public:
     // Tries to finish a waiting write until `patience` has passed; whether
     // nothing waits any more.
     bool finishWaitingWrite(std::chrono::milliseconds patience);
+    // Finishes a write that waits for the lock, waiting at most timing.atExit:
+    // for a program that ends without destroying its store.
+    void finishBeforeExit();
 
     // The settings file; empty before open and when the key maps to no file.
     const QString& filePath() const { return file_; }
