@@ -134,7 +134,7 @@ TEST(FacePicturesLoad, ABrokenPictureIsReportedWithItsFileName) {
         FacePictures::load(dir.filePath("face"));
         FAIL() << "a truncated picture was accepted";
     } catch (const PictureError& error) {
-        EXPECT_NE(std::string(error.what()).find("Im_Base.jpg: the file is damaged or incomplete"), std::string::npos)
+        EXPECT_NE(std::string(error.what()).find("Im_Base.jpg\": the file is damaged or incomplete"), std::string::npos)
             << error.what();
     }
 }
