@@ -136,7 +136,7 @@ bool deliver(Input& in, scenario::SimulatedDevice& rig, std::optional<Held>& hel
     }
     case 7: {
         const auto item = static_cast<MenuItem>(in.next(kMenuItemCount));
-        say("menu " + std::string(menuItemSpec(item).name));
+        say("menu " + std::string(menuItemInfo(item).name));
         device.chooseMenuItem(item);
         break;
     }
