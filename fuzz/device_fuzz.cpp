@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "app/device.h"
+#include "core/app/device.h"
 #include "device_rules.h"
-#include "platform/keys.h"
-#include "simulated_device.h"
+#include "core/platform/keys.h"
+#include "scenario/simulated_device.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 namespace {
 
 using namespace zelvora;
+using zelvora::store::FileSettingsStore;
 
 std::unique_ptr<QTemporaryDir> folder;
 

@@ -16,7 +16,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/trace.h"
+#include "desktop/app/trace.h"
 
 namespace {
 

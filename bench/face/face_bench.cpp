@@ -18,12 +18,12 @@
 #include <iostream>
 #include <vector>
 
-#include "app/device.h"
-#include "face/face_pictures.h"
-#include "face/face_renderer.h"
-#include "face/face_scale.h"
-#include "pilot.h"
-#include "simulated_device.h"
+#include "core/app/device.h"
+#include "desktop/face/face_pictures.h"
+#include "desktop/face/face_renderer.h"
+#include "desktop/face/face_scale.h"
+#include "scenario/pilot.h"
+#include "scenario/simulated_device.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "scenario.h"
+#include "scenario/scenario.h"
 
 namespace {
 

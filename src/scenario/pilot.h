@@ -3,8 +3,8 @@
 // and otherwise lets time run to the next tick.
 #pragma once
 
-#include "app/device.h"
-#include "platform/keys.h"
+#include "core/app/device.h"
+#include "core/platform/keys.h"
 
 namespace zelvora::scenario {
 

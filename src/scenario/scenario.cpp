@@ -1,4 +1,4 @@
-#include "scenario.h"
+#include "scenario/scenario.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,10 +13,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/device.h"
-#include "platform/keys.h"
-#include "simulated_device.h"
-#include "text/ascii_text.h"
+#include "core/app/device.h"
+#include "core/platform/keys.h"
+#include "scenario/simulated_device.h"
+#include "core/text/ascii_text.h"
 
 namespace zelvora::scenario {
 

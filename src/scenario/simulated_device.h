@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/device.h"
-#include "simulated_platform.h"
-#include "simulated_sound.h"
+#include "core/app/device.h"
+#include "scenario/simulated_platform.h"
+#include "scenario/simulated_sound.h"
 
 namespace zelvora::scenario {
 

@@ -1,6 +1,6 @@
-#include "simulated_platform.h"
+#include "scenario/simulated_platform.h"
 
-#include "text/ascii_text.h"
+#include "core/text/ascii_text.h"
 
 namespace zelvora::scenario {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "game/random.h"
-#include "platform/ports.h"
+#include "core/game/random.h"
+#include "core/platform/ports.h"
 
 namespace zelvora::scenario {
 

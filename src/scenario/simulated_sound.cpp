@@ -1,8 +1,8 @@
-#include "simulated_sound.h"
+#include "scenario/simulated_sound.h"
 
 #include <algorithm>
 
-namespace zelvora {
+namespace zelvora::scenario {
 
 std::optional<std::string> SimulatedSound::open(Cue, const std::string& path) {
     if (missingFolder_) return "The specified file was not found: " + path;
@@ -42,4 +42,4 @@ void SimulatedSound::rewind(Cue cue) {
     p.playing = false;
 }
 
-}  // namespace zelvora
+}  // namespace zelvora::scenario

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/ports.h"
+#include "core/platform/ports.h"
 
-namespace zelvora {
+namespace zelvora::scenario {
 
 class SimulatedSound final : public SoundOutput {
 public:
@@ -45,4 +45,4 @@ private:
     std::array<Player, kCueCount> players_{};
 };
 
-}  // namespace zelvora
+}  // namespace zelvora::scenario

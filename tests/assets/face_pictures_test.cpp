@@ -1,6 +1,6 @@
 // The face picture, the button caps and the segment pictures, as committed.
-#include "face/controls.h"
-#include "face/picture_rule.h"
+#include "core/face/controls.h"
+#include "desktop/face/picture_rule.h"
 #include "file_formats.h"
 
 #include <QImage>

@@ -1,5 +1,5 @@
 // The application icon and the two pictures of the shell windows.
-#include "face/picture_rule.h"
+#include "desktop/face/picture_rule.h"
 #include "file_formats.h"
 
 #include <QImage>

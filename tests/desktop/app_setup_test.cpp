@@ -6,9 +6,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "app/command_line.h"
-#include "app/data_location.h"
-#include "app/sound_identity.h"
+#include "desktop/app/command_line.h"
+#include "desktop/app/data_location.h"
+#include "desktop/app/sound_identity.h"
 
 namespace zelvora::desktop {
 namespace {

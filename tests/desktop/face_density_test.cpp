@@ -16,9 +16,9 @@
 #include <cmath>
 #include <memory>
 
-#include "app/application.h"
-#include "face/face_window.h"
-#include "face/zoom.h"
+#include "desktop/app/application.h"
+#include "desktop/face/face_window.h"
+#include "desktop/face/zoom.h"
 #include "shell_test_support.h"
 
 namespace zelvora::desktop {

@@ -9,8 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/application.h"
-#include "face/face_window.h"
+#include "desktop/app/application.h"
+#include "desktop/face/face_window.h"
 #include "shell_test_support.h"
 
 namespace zelvora::desktop {

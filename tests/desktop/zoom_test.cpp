@@ -8,9 +8,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "face/face_scale.h"
-#include "face/picture_rule.h"
-#include "face/zoom.h"
+#include "desktop/face/face_scale.h"
+#include "desktop/face/picture_rule.h"
+#include "desktop/face/zoom.h"
 
 namespace zelvora::desktop {
 namespace {

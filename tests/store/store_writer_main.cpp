@@ -57,7 +57,7 @@ bool parseSeries(const std::string& text, Series& series) {
     return true;
 }
 
-int runRounds(zelvora::FileSettingsStore& store, long count, const std::vector<Series>& series) {
+int runRounds(zelvora::store::FileSettingsStore& store, long count, const std::vector<Series>& series) {
     bool allStored = true;
     for (long round = 0; round < count; ++round) {
         for (const auto& one : series) {
@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
 
     if (command == "hold-lock") return holdLock(configFolder);
 
-    zelvora::FileSettingsStore store(configFolder);
+    zelvora::store::FileSettingsStore store(configFolder);
     store.open(kKeyPath);
     if (command == "rounds" && args.size() >= 4) {
         std::vector<Series> series(args.size() - 3);

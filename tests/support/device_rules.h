@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "app/device.h"
-#include "simulated_platform.h"
+#include "core/app/device.h"
+#include "scenario/simulated_platform.h"
 
 namespace zelvora::testing {
 

@@ -2,8 +2,8 @@
 // coordinates: hit testing, press capture, the drag and the pop-up menu.
 #include <gtest/gtest.h>
 
-#include "platform/keys.h"
-#include "simulated_device.h"
+#include "core/platform/keys.h"
+#include "scenario/simulated_device.h"
 
 namespace zelvora {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "simulated_device.h"
-#include "face/face.h"
+#include "scenario/simulated_device.h"
+#include "core/face/face.h"
 
 namespace zelvora {
 namespace {

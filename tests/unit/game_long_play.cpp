@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "app/device.h"
-#include "pilot.h"
-#include "simulated_device.h"
+#include "core/app/device.h"
+#include "scenario/pilot.h"
+#include "scenario/simulated_device.h"
 
 namespace zelvora {
 namespace {

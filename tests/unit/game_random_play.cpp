@@ -12,10 +12,10 @@
 #include <sstream>
 #include <string>
 
-#include "app/device.h"
+#include "core/app/device.h"
 #include "device_rules.h"
-#include "platform/keys.h"
-#include "simulated_device.h"
+#include "core/platform/keys.h"
+#include "scenario/simulated_device.h"
 
 namespace zelvora {
 namespace {

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "face/patterns.h"
-#include "simulated_sound.h"
+#include "core/face/patterns.h"
+#include "scenario/simulated_sound.h"
 
 namespace zelvora {
 namespace {
+
+using scenario::SimulatedSound;
 
 using enum ControlId;
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "scenario.h"
+#include "scenario/scenario.h"
 
 namespace zelvora::scenario {
 namespace {

@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "sound/cues.h"
-#include "simulated_sound.h"
+#include "core/sound/cues.h"
+#include "scenario/simulated_sound.h"
 
 namespace zelvora {
 namespace {
+
+using scenario::SimulatedSound;
 
 enum class Op { Play, Stop, Rewind, Check };
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "schedule/timers.h"
+#include "core/schedule/timers.h"
 
 namespace zelvora {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "cue_synth.h"
 #include "desktop_icons.h"
-#include "face/controls.h"
-#include "face/picture_rule.h"
+#include "core/face/controls.h"
+#include "desktop/face/picture_rule.h"
 #include "face_painter.h"
 #include "picture_files.h"
 #include "pixel_art.h"

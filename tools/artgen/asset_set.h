@@ -7,7 +7,7 @@
 #include <QString>
 #include <map>
 
-#include "face/controls.h"
+#include "core/face/controls.h"
 
 namespace artgen {
 

@@ -1,6 +1,6 @@
 #include "compositor.h"
 
-#include "face/picture_rule.h"
+#include "desktop/face/picture_rule.h"
 
 #include <stdexcept>
 

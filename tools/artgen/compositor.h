@@ -3,7 +3,7 @@
 #pragma once
 
 #include "asset_set.h"
-#include "face/controls.h"
+#include "core/face/controls.h"
 
 #include <QImage>
 #include <array>

@@ -1,7 +1,7 @@
 #include "contact_sheet.h"
 
 #include "compositor.h"
-#include "face/controls.h"
+#include "core/face/controls.h"
 #include "lcd_backdrop.h"
 #include "lettering.h"
 

@@ -1,6 +1,6 @@
 #include "face_painter.h"
 
-#include "face/controls.h"
+#include "core/face/controls.h"
 #include "lcd_backdrop.h"
 #include "lettering.h"
 #include "pixel_art.h"

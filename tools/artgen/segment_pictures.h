@@ -3,7 +3,7 @@
 // backdrop.
 #pragma once
 
-#include "face/controls.h"
+#include "core/face/controls.h"
 
 #include <QImage>
 

@@ -1,4 +1,4 @@
-#include "app/device.h"
+#include "core/app/device.h"
 
 #include <exception>
 

@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "clock/clock.h"
-#include "face/face.h"
-#include "face/patterns.h"
-#include "face/segments.h"
-#include "game/game.h"
-#include "game/state.h"
-#include "platform/ports.h"
-#include "schedule/timers.h"
-#include "shell/menu.h"
-#include "sound/cues.h"
+#include "core/clock/clock.h"
+#include "core/face/face.h"
+#include "core/face/patterns.h"
+#include "core/face/segments.h"
+#include "core/game/game.h"
+#include "core/game/state.h"
+#include "core/platform/ports.h"
+#include "core/schedule/timers.h"
+#include "core/shell/menu.h"
+#include "core/sound/cues.h"
 
 namespace zelvora {
 

@@ -1,13 +1,13 @@
 // The time of day on the readout, and the TIME button with its seconds view.
 #pragma once
 
-#include "face/face.h"
-#include "face/patterns.h"
-#include "face/segments.h"
-#include "game/state.h"
-#include "platform/ports.h"
-#include "schedule/timers.h"
-#include "sound/cues.h"
+#include "core/face/face.h"
+#include "core/face/patterns.h"
+#include "core/face/segments.h"
+#include "core/game/state.h"
+#include "core/platform/ports.h"
+#include "core/schedule/timers.h"
+#include "core/sound/cues.h"
 
 namespace zelvora {
 

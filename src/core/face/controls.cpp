@@ -1,4 +1,4 @@
-#include "face/controls.h"
+#include "core/face/controls.h"
 
 namespace zelvora {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "face/controls.h"
+#include "core/face/controls.h"
 
 namespace zelvora {
 

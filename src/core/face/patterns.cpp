@@ -1,4 +1,4 @@
-#include "face/patterns.h"
+#include "core/face/patterns.h"
 
 namespace zelvora {
 

@@ -2,11 +2,11 @@
 // the device into the all-segments test.
 #pragma once
 
-#include "face/face.h"
-#include "face/segments.h"
-#include "game/state.h"
-#include "schedule/timers.h"
-#include "sound/cues.h"
+#include "core/face/face.h"
+#include "core/face/segments.h"
+#include "core/game/state.h"
+#include "core/schedule/timers.h"
+#include "core/sound/cues.h"
 
 namespace zelvora {
 

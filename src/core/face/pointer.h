@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "face/controls.h"
+#include "core/face/controls.h"
 
 namespace zelvora {
 

@@ -1,6 +1,6 @@
-#include "face/segments.h"
+#include "core/face/segments.h"
 
-#include "schedule/timers.h"
+#include "core/schedule/timers.h"
 
 namespace zelvora {
 

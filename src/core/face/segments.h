@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "face/controls.h"
+#include "core/face/controls.h"
 
 namespace zelvora {
 

@@ -1,6 +1,6 @@
-#include "game/game.h"
+#include "core/game/game.h"
 
-#include "platform/keys.h"
+#include "core/platform/keys.h"
 
 namespace zelvora {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/ports.h"
+#include "core/platform/ports.h"
 
 namespace zelvora {
 

@@ -1,4 +1,4 @@
-#include "game/game.h"
+#include "core/game/game.h"
 
 namespace zelvora {
 

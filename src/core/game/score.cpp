@@ -1,6 +1,6 @@
-#include "game/game.h"
+#include "core/game/game.h"
 
-#include "text/ascii_text.h"
+#include "core/text/ascii_text.h"
 
 #include <optional>
 #include <string>

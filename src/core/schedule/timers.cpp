@@ -1,4 +1,4 @@
-#include "schedule/timers.h"
+#include "core/schedule/timers.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/keys.h"
+#include "core/platform/keys.h"
 
 namespace zelvora {
 

@@ -1,4 +1,4 @@
-#include "sound/cues.h"
+#include "core/sound/cues.h"
 
 #include <array>
 #include <stdexcept>

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ports.h"
+#include "core/platform/ports.h"
 
 namespace zelvora {
 

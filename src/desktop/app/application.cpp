@@ -1,6 +1,6 @@
-#include "app/application.h"
+#include "desktop/app/application.h"
 
-#include "app/trace.h"
+#include "desktop/app/trace.h"
 
 #include <QGuiApplication>
 

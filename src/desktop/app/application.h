@@ -7,21 +7,21 @@
 #include <memory>
 #include <optional>
 
-#include "app/device.h"
-#include "app/data_location.h"
-#include "app/device_driver.h"
-#include "app/qt_desktop.h"
-#include "app/store_notice.h"
-#include "app/system_clock.h"
+#include "core/app/device.h"
+#include "desktop/app/data_location.h"
+#include "desktop/app/device_driver.h"
+#include "desktop/app/qt_desktop.h"
+#include "desktop/app/store_notice.h"
+#include "desktop/app/system_clock.h"
 #include "desktop/sound/qt_sound_output.h"
 #include "desktop/store/file_settings_store.h"
-#include "face/face_pictures.h"
-#include "face/face_window.h"
-#include "face/zoom.h"
-#include "game/random.h"
-#include "shell/about_window.h"
-#include "shell/popup_menu.h"
-#include "shell/splash_window.h"
+#include "desktop/face/face_pictures.h"
+#include "desktop/face/face_window.h"
+#include "desktop/face/zoom.h"
+#include "core/game/random.h"
+#include "desktop/shell/about_window.h"
+#include "desktop/shell/popup_menu.h"
+#include "desktop/shell/splash_window.h"
 
 namespace zelvora::desktop {
 
@@ -62,7 +62,7 @@ private:
     SystemLocalClock clock_;
     // Outlives the store, which may report a last problem as it goes.
     StoreNotice storeNotice_{[this] { return device_ && device_->state().InGame; }};
-    FileSettingsStore store_;
+    store::FileSettingsStore store_;
     QtSoundOutput sound_;
     QtDesktop desktop_;
     std::unique_ptr<Device> device_;

@@ -1,9 +1,9 @@
-#include "app/command_line.h"
+#include "desktop/app/command_line.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
 
-#include "face/zoom.h"
+#include "desktop/face/zoom.h"
 
 namespace zelvora::desktop {
 

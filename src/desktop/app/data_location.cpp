@@ -1,4 +1,4 @@
-#include "app/data_location.h"
+#include "desktop/app/data_location.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "app/device_driver.h"
+#include "desktop/app/device_driver.h"
 
 #include <algorithm>
 
-#include "app/trace.h"
+#include "desktop/app/trace.h"
 
 namespace zelvora::desktop {
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/device.h"
+#include "core/app/device.h"
 
 namespace zelvora::desktop {
 

@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "app/application.h"
-#include "app/command_line.h"
-#include "app/data_location.h"
-#include "app/sound_identity.h"
-#include "app/trace.h"
+#include "desktop/app/application.h"
+#include "desktop/app/command_line.h"
+#include "desktop/app/data_location.h"
+#include "desktop/app/sound_identity.h"
+#include "desktop/app/trace.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ QStringList rawArguments(int argc, char** argv) {
 }
 
 }  // namespace
-#include "shell/shell_picture.h"
+#include "desktop/shell/shell_picture.h"
 
 int main(int argc, char** argv) {
     zelvora::desktop::trace::openFromEnvironment();

@@ -1,4 +1,4 @@
-#include "app/qt_desktop.h"
+#include "desktop/app/qt_desktop.h"
 
 #include <QApplication>
 #include <QDir>
@@ -8,12 +8,12 @@
 
 #include <cmath>
 
-#include "app/device.h"
-#include "face/face_window.h"
-#include "shell/about_window.h"
-#include "shell/popup_menu.h"
-#include "shell/shell_open.h"
-#include "shell/splash_window.h"
+#include "core/app/device.h"
+#include "desktop/face/face_window.h"
+#include "desktop/shell/about_window.h"
+#include "desktop/shell/popup_menu.h"
+#include "desktop/shell/shell_open.h"
+#include "desktop/shell/splash_window.h"
 
 namespace zelvora::desktop {
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/ports.h"
+#include "core/platform/ports.h"
 
 class QWidget;
 

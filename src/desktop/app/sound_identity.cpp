@@ -1,4 +1,4 @@
-#include "app/sound_identity.h"
+#include "desktop/app/sound_identity.h"
 
 #include <QtGlobal>
 

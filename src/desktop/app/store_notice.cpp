@@ -1,8 +1,8 @@
-#include "app/store_notice.h"
+#include "desktop/app/store_notice.h"
 
 #include <QMessageBox>
 
-#include "app/device.h"
+#include "core/app/device.h"
 
 namespace zelvora::desktop {
 

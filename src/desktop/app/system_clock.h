@@ -3,7 +3,7 @@
 
 #include <QTime>
 
-#include "platform/ports.h"
+#include "core/platform/ports.h"
 
 namespace zelvora::desktop {
 

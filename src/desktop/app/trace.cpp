@@ -1,4 +1,4 @@
-#include "app/trace.h"
+#include "desktop/app/trace.h"
 
 #include <fcntl.h>
 #include <unistd.h>

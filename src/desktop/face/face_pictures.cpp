@@ -1,4 +1,4 @@
-#include "face_pictures.h"
+#include "desktop/face/face_pictures.h"
 
 #include <QDir>
 #include <QFile>

@@ -10,8 +10,8 @@
 #include <optional>
 #include <stdexcept>
 
-#include "face/controls.h"
-#include "face/picture_rule.h"
+#include "core/face/controls.h"
+#include "desktop/face/picture_rule.h"
 
 namespace zelvora::desktop {
 

@@ -1,4 +1,4 @@
-#include "face/face_renderer.h"
+#include "desktop/face/face_renderer.h"
 
 #include <QPainter>
 

@@ -10,9 +10,9 @@
 #include <map>
 #include <tuple>
 
-#include "face/face.h"
-#include "face/face_pictures.h"
-#include "face/face_scale.h"
+#include "core/face/face.h"
+#include "desktop/face/face_pictures.h"
+#include "desktop/face/face_scale.h"
 
 class QPainter;
 

@@ -1,9 +1,9 @@
-#include "face/face_scale.h"
+#include "desktop/face/face_scale.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "face/picture_rule.h"
+#include "desktop/face/picture_rule.h"
 
 namespace zelvora::desktop {
 

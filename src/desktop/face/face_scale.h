@@ -9,7 +9,7 @@
 #include <QRect>
 #include <QSize>
 
-#include "face/controls.h"
+#include "core/face/controls.h"
 
 namespace zelvora::desktop {
 

@@ -1,4 +1,4 @@
-#include "face_window.h"
+#include "desktop/face/face_window.h"
 
 #include <QGuiApplication>
 #include <QHelpEvent>
@@ -14,11 +14,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/device_driver.h"
-#include "app/trace.h"
-#include "face/pointer.h"
-#include "face/zoom.h"
-#include "platform/keys.h"
+#include "desktop/app/device_driver.h"
+#include "desktop/app/trace.h"
+#include "core/face/pointer.h"
+#include "desktop/face/zoom.h"
+#include "core/platform/keys.h"
 
 namespace zelvora::desktop {
 

@@ -9,10 +9,10 @@
 
 #include <set>
 
-#include "app/device.h"
-#include "face/face_pictures.h"
-#include "face/face_renderer.h"
-#include "face/face_scale.h"
+#include "core/app/device.h"
+#include "desktop/face/face_pictures.h"
+#include "desktop/face/face_renderer.h"
+#include "desktop/face/face_scale.h"
 
 namespace zelvora::desktop {
 

@@ -1,4 +1,4 @@
-#include "face/picture_rule.h"
+#include "desktop/face/picture_rule.h"
 
 #include <algorithm>
 #include <cmath>

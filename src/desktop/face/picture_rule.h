@@ -7,7 +7,7 @@
 #include <QRgb>
 #include <QString>
 
-#include "face/controls.h"
+#include "core/face/controls.h"
 
 namespace zelvora::desktop {
 

@@ -1,4 +1,4 @@
-#include "face/zoom.h"
+#include "desktop/face/zoom.h"
 
 #include <QCommandLineParser>
 #include <QDir>

@@ -12,7 +12,7 @@
 #include <array>
 #include <map>
 
-#include "face/picture_rule.h"
+#include "desktop/face/picture_rule.h"
 
 namespace zelvora::desktop {
 

@@ -19,7 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace zelvora {
+namespace zelvora::store {
 namespace {
 
 std::string errnoText(int error) { return std::strerror(error); }
@@ -402,4 +402,4 @@ void FileSettingsStore::warnNotStored(const std::string& reason) {
 
 std::string FileSettingsStore::shownPath() const { return "\"" + utf8(file_) + "\""; }
 
-}  // namespace zelvora
+}  // namespace zelvora::store

@@ -25,7 +25,7 @@
 #include <optional>
 #include <string>
 
-namespace zelvora {
+namespace zelvora::store {
 
 struct StoreTiming {
     // Between tries for a lock another running copy holds; writers hold it
@@ -108,4 +108,4 @@ private:
     QTimer retryTimer_;
 };
 
-}  // namespace zelvora
+}  // namespace zelvora::store
