@@ -7,6 +7,10 @@
 namespace artgen {
 
 QImage fromRows(std::initializer_list<std::string_view> rows) {
+    return fromRows(std::vector<std::string_view>(rows));
+}
+
+QImage fromRows(const std::vector<std::string_view>& rows) {
     const int height = static_cast<int>(rows.size());
     const int width = height > 0 ? static_cast<int>(rows.begin()->size()) : 0;
     QImage image(width, height, QImage::Format_RGB32);

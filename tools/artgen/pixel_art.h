@@ -9,6 +9,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string_view>
+#include <vector>
 
 class QPainter;
 
@@ -22,6 +23,7 @@ inline constexpr QRgb kStroke = 0xFF301010;
 
 // Rows of '#' (ink) and '.' (paper), all of the picture's width.
 QImage fromRows(std::initializer_list<std::string_view> rows);
+QImage fromRows(const std::vector<std::string_view>& rows);
 
 QImage mirrored(const QImage& image);
 

@@ -21,8 +21,9 @@ constexpr int kOversample = 8;  // shapes are drawn this much larger, then reduc
 
 // A little man with both arms raised: at a window, on the ledge, and as a
 // lost chance.
-QImage man() {
-    return fromRows({
+// The man from his raised hands down to his knees, shared by both poses.
+QImage manWithLegs(std::initializer_list<std::string_view> legs) {
+    std::vector<std::string_view> rows{
         "#...........#",
         "##...###...##",
         ".#..#####..#.",
@@ -35,6 +36,13 @@ QImage man() {
         "....#####....",
         "....##.##....",
         "....##.##....",
+    };
+    rows.insert(rows.end(), legs);
+    return fromRows(rows);
+}
+
+QImage man() {
+    return manWithLegs({
         "...##...##...",
         "...##...##...",
         "..##.....##..",
@@ -45,19 +53,7 @@ QImage man() {
 // The same man lying level beside the ladder, both raised arms gripping it
 // and his legs trailing together: the standing man turned a quarter.
 QImage hangingManLeft() {
-    const QImage standing = fromRows({
-        "#...........#",
-        "##...###...##",
-        ".#..#####..#.",
-        ".##.#####.##.",
-        "..#..###..#..",
-        "..##..#..##..",
-        "...#######...",
-        "....#####....",
-        "....#####....",
-        "....#####....",
-        "....##.##....",
-        "....##.##....",
+    const QImage standing = manWithLegs({
         "....##.##....",
         "....##..##...",
         "...###..###..",
