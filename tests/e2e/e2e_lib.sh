@@ -98,6 +98,10 @@ window_geometry() {  # ID -> "X Y W H"
 
 screenshot() { import -window root "$1" 2>/dev/null; }
 
+# A segment's region darker than this is lit: lit segments come out near
+# 60, the background with a segment out near 100.
+lit_level=80
+
 # The mean grey level (0-255) of a region of a screenshot.
 region_mean() {  # FILE X Y W H
   convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -colorspace Gray -format '%[fx:int(255*mean)]' info:

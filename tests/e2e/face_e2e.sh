@@ -34,9 +34,9 @@ check "PLAY hides the splash window" wait_until 5 window_gone "About Zelvora..."
 heli() { echo "$1" $((fx + 177)) $((fy + 101)) 37 20; }
 man() { echo "$1" $((fx + 311)) $((fy + 166)) 13 16; }
 lit="$e2e_tmp/lit.png" clock="$e2e_tmp/clock.png"
-wait_for 5 screen_shows "$lit" region_below $(heli "$lit") 120
+wait_for 5 screen_shows "$lit" region_below $(heli "$lit") "$lit_level"
 heli_lit=$(region_mean $(heli "$lit")); man_lit=$(region_mean $(man "$lit"))
-check "the all-segments test lights the helicopter ($heli_lit)" test "$heli_lit" -lt 120
+check "the all-segments test lights the helicopter ($heli_lit)" test "$heli_lit" -lt "$lit_level"
 clock_shown() { (($(region_mean $(heli "$clock")) > heli_lit && $(region_mean $(man "$clock")) > man_lit)); }
 wait_for 6 screen_shows "$clock" clock_shown
 heli_clock=$(region_mean $(heli "$clock")); man_clock=$(region_mean $(man "$clock"))

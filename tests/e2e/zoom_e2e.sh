@@ -51,13 +51,13 @@ near() { test $(($1 - $2)) -ge -2 -a $(($1 - $2)) -le 2; }
 check "PLAY shows the face at twice its size (${fw}x$fh)" test "$fw" -eq 1118 -a "$fh" -eq 880
 check "PLAY centres the face ($fx,$fy)" near "$fx" $(((3840 - 1118) / 2))
 # The helicopter over building 1 and the first digit, lit by the all-segments test.
-wait_for 5 screen_shows "$e2e_tmp/lit.png" region_below "$e2e_tmp/lit.png" $((fx + 177 * 2)) $((fy + 101 * 2)) 74 40 120
+wait_for 5 screen_shows "$e2e_tmp/lit.png" region_below "$e2e_tmp/lit.png" $((fx + 177 * 2)) $((fy + 101 * 2)) 74 40 "$lit_level"
 heli=$(unlike_doubled "$e2e_tmp/lit.png" $((fx + 177 * 2)) $((fy + 101 * 2)) 74 40)
 digit=$(unlike_doubled "$e2e_tmp/lit.png" $((fx + 184 * 2)) $((fy + 68 * 2)) 30 44)
 check "the helicopter is drawn for the density ($heli pixels unlike a doubled picture)" test "${heli:-0}" -gt 0
 check "the digits are drawn for the density ($digit pixels unlike a doubled picture)" test "${digit:-0}" -gt 0
 heli_mean=$(region_mean "$e2e_tmp/lit.png" $((fx + 177 * 2)) $((fy + 101 * 2)) 74 40)
-check "the helicopter is in its place, lit ($heli_mean)" test "$heli_mean" -lt 120
+check "the helicopter is in its place, lit ($heli_mean)" test "$heli_mean" -lt "$lit_level"
 
 # A drag by the LCD area: the window follows the pointer.
 xdotool mousemove $((fx + 400)) $((fy + 300)) mousedown 1
