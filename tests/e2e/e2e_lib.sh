@@ -17,14 +17,45 @@ fail() { echo "FAIL: $*"; e2e_failures=$((e2e_failures + 1)); }
 pass() { echo "ok: $*"; }
 check() { local what=$1; shift; if "$@"; then pass "$what"; else fail "$what"; fi; }
 
-start_x() {
+# Waiting: every wait is on a condition, bounded by a time limit, never a
+# fixed pause. The short pause between tries only spaces out the polling.
+now_ms() { local t=${EPOCHREALTIME/./}; echo $((10#$t / 1000)); }
+wait_until() {  # SECONDS CMD... -> true as soon as CMD succeeds, false once the time is up
+  local end=$(($(now_ms) + $1 * 1000)); shift
+  until "$@"; do
+    (($(now_ms) < end)) || return 1
+    sleep 0.05
+  done
+}
+# Waits like wait_until for a state that the checks after it look at:
+# running out of time is theirs to report, not a failure of the script.
+wait_for() { wait_until "$@" || return 0; }
+
+# Conditions to wait on.
+# TITLE -> the shown windows of that title; none is an answer, not an error.
+window_ids() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true; }
+window_shown() { [[ -n "$(window_ids "$1")" ]]; }  # TITLE
+window_gone() { [[ -z "$(window_ids "$1")" ]]; }  # TITLE
+window_at() { [[ "$(window_geometry "$1")" == "$2 $3 $4 $5" ]]; }  # ID X Y W H
+window_sized() { local g; g=$(window_geometry "$1"); [[ "${g#* * }" == "$2 $3" ]]; }  # ID W H
+window_has_focus() { [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$1" ]]; }  # ID
+process_ended() { ! kill -0 "$1" 2>/dev/null; }  # PID
+file_filled() { [[ -s "$1" ]]; }  # FILE
+# Takes a screenshot into FILE, then asks CMD about it.
+screen_shows() { screenshot "$1"; shift; "$@"; }  # FILE CMD...
+region_below() { (($(region_mean "$@") < $6)); }  # FILE X Y W H LEVEL
+# Region A of FILE darker than region B: a segment lit where another is out.
+region_darker() { (($(region_mean "$1" "$2" "$3" "$4" "$5") < $(region_mean "$1" "$6" "$7" "$4" "$5"))); }  # FILE AX AY W H BX BY
+
+start_x() {  # [WIDTHxHEIGHTxDEPTH]
   local fd_file="$e2e_tmp/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fd_file" 2>"$e2e_tmp/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "${1:-1280x1024x24}" -nolisten tcp 3>"$fd_file" 2>"$e2e_tmp/xvfb.log" &
   e2e_pids+=($!)
-  for _ in $(seq 100); do [[ -s "$fd_file" ]] && break; sleep 0.05; done
+  wait_until 10 file_filled "$fd_file" || { echo "Xvfb did not start"; cat "$e2e_tmp/xvfb.log"; return 1; }
   export DISPLAY=":$(head -n1 "$fd_file")"
 }
 
+sound_server_up() { pactl info >/dev/null 2>&1; }
 start_sound() {
   export XDG_RUNTIME_DIR="$e2e_tmp/run"
   mkdir -p -m 700 "$XDG_RUNTIME_DIR"
@@ -33,7 +64,7 @@ start_sound() {
     -L "module-native-protocol-unix socket=$XDG_RUNTIME_DIR/pulse.sock auth-anonymous=1" \
     -L "module-null-sink sink_name=e2e_sink" -L "module-always-sink" >"$e2e_tmp/pulse.log" 2>&1 &
   e2e_pids+=($!)
-  for _ in $(seq 100); do pactl info >/dev/null 2>&1 && return 0; sleep 0.05; done
+  wait_until 10 sound_server_up && return 0
   echo "the sound server did not start"; cat "$e2e_tmp/pulse.log"; return 1
 }
 
@@ -53,10 +84,12 @@ start_program() {
   e2e_pids+=("$program_pid")
 }
 
-wait_window() {  # NAME -> window id
-  local id
-  id=$(timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" | head -n1) || true
-  echo "$id"
+# A shown window by its exact title, waited for. Windows come and go
+# meanwhile, which can make a single search fail, so it is asked again until
+# the time is up.
+wait_window() {  # TITLE [SECONDS] -> window id, or nothing
+  wait_for "${2:-10}" window_shown "$1"
+  window_ids "$1" | head -n1
 }
 
 window_geometry() {  # ID -> "X Y W H"
@@ -64,6 +97,10 @@ window_geometry() {  # ID -> "X Y W H"
 }
 
 screenshot() { import -window root "$1" 2>/dev/null; }
+
+# A segment's region darker than this is lit: lit segments come out near
+# 60, the background with a segment out near 100.
+lit_level=80
 
 # The mean grey level (0-255) of a region of a screenshot.
 region_mean() {  # FILE X Y W H

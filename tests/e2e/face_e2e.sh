@@ -22,27 +22,35 @@ check "before PLAY only the splash window is mapped ($(echo $shown))" test "$sho
 
 # PLAY, a real click on its button.
 xdotool mousemove $((sx + 96 + 32)) $((sy + 268 + 12)) click 1
-sleep 0.6
 face=$(wait_window "Zelvora Simulator")
+check "PLAY shows the face" test -n "$face"
+[[ -n "$face" ]] || { e2e_finish; exit 1; }
+wait_for 5 window_at "$face" 360 292 559 440
 read -r fx fy fw fh < <(window_geometry "$face")
-check "PLAY centres the face" test "$fx" -eq 360 -a "$fy" -eq 292 -a "$fw" -eq 559 -a "$fh" -eq 440
-check "PLAY hides the splash window" test -z "$(xdotool search --onlyvisible --name '^About Zelvora...$' 2>/dev/null)"
-screenshot "$e2e_tmp/lit.png"
-sleep 2.4
-screenshot "$e2e_tmp/clock.png"
-# The helicopter over building 1 and the man at window 4 are lit in the test, out on the clock.
-heli_lit=$(region_mean "$e2e_tmp/lit.png" $((fx + 177)) $((fy + 101)) 37 20)
-heli_clock=$(region_mean "$e2e_tmp/clock.png" $((fx + 177)) $((fy + 101)) 37 20)
-check "the all-segments test lights the helicopter ($heli_lit < $heli_clock)" test "$heli_lit" -lt "$heli_clock"
-man_lit=$(region_mean "$e2e_tmp/lit.png" $((fx + 311)) $((fy + 166)) 13 16)
-man_clock=$(region_mean "$e2e_tmp/clock.png" $((fx + 311)) $((fy + 166)) 13 16)
+check "PLAY centres the face ($fx,$fy ${fw}x$fh)" test "$fx" -eq 360 -a "$fy" -eq 292 -a "$fw" -eq 559 -a "$fh" -eq 440
+check "PLAY hides the splash window" wait_until 5 window_gone "About Zelvora..."
+# The helicopter over building 1 and the man at window 4 are lit in the
+# all-segments test and out on the clock that follows it.
+heli() { echo "$1" $((fx + 177)) $((fy + 101)) 37 20; }
+man() { echo "$1" $((fx + 311)) $((fy + 166)) 13 16; }
+lit="$e2e_tmp/lit.png" clock="$e2e_tmp/clock.png"
+wait_for 5 screen_shows "$lit" region_below $(heli "$lit") "$lit_level"
+heli_lit=$(region_mean $(heli "$lit")); man_lit=$(region_mean $(man "$lit"))
+check "the all-segments test lights the helicopter ($heli_lit)" test "$heli_lit" -lt "$lit_level"
+clock_shown() { (($(region_mean $(heli "$clock")) > heli_lit && $(region_mean $(man "$clock")) > man_lit)); }
+wait_for 6 screen_shows "$clock" clock_shown
+heli_clock=$(region_mean $(heli "$clock")); man_clock=$(region_mean $(man "$clock"))
+check "the clock puts the helicopter out ($heli_lit < $heli_clock)" test "$heli_lit" -lt "$heli_clock"
 check "the clock puts the men out ($man_lit < $man_clock)" test "$man_lit" -lt "$man_clock"
 
 # A drag by the LCD area: the grabbed point stays under the pointer.
 xdotool mousemove $((fx + 200)) $((fy + 150)) mousedown 1
-for step in 1 2 3 4 5; do xdotool mousemove $((fx + 200 + step * 10)) $((fy + 150 + step * 6)); sleep 0.05; done
+# Each step of the pointer waits for the window to follow it.
+for step in 1 2 3 4 5; do
+  xdotool mousemove $((fx + 200 + step * 10)) $((fy + 150 + step * 6))
+  wait_until 3 window_at "$face" $((fx + step * 10)) $((fy + step * 6)) "$fw" "$fh" || break
+done
 xdotool mouseup 1
-sleep 0.3
 read -r gx gy _ _ < <(window_geometry "$face")
 check "a drag moves the face with the pointer ($gx,$gy)" test "$gx" -eq $((fx + 50)) -a "$gy" -eq $((fy + 30))
 fx=$gx; fy=$gy
@@ -50,32 +58,32 @@ fx=$gx; fy=$gy
 # GAME A: the Start cue reaches the sound server.
 parec --device=e2e_sink.monitor --format=s16le --rate=44100 --channels=1 --raw >"$e2e_tmp/start.raw" 2>/dev/null &
 rec=$!
-sleep 0.3
+recording() { [[ -n "$(pactl list short source-outputs 2>/dev/null)" ]]; }
+check "the monitor recording starts" wait_until 5 recording
+peak() { od -An -v -td2 -w2 "$e2e_tmp/start.raw" | awk 'BEGIN{m=0} {v=$1<0?-$1:$1; if(v>m)m=v} END{print m}'; }
+start_heard() { (($(peak) > 1000)); }
 xdotool mousemove $((fx + 443 + 23)) $((fy + 84 + 11)) click 1
-sleep 1.0
-kill "$rec" 2>/dev/null; wait "$rec" 2>/dev/null || true
-peak=$(od -An -v -td2 -w2 "$e2e_tmp/start.raw" | awk 'BEGIN{m=0} {v=$1<0?-$1:$1; if(v>m)m=v} END{print m}')
-check "GAME A sounds the Start cue (peak $peak)" test "${peak:-0}" -gt 1000
-screenshot "$e2e_tmp/game.png"
-heli5=$(region_mean "$e2e_tmp/game.png" $((fx + 340)) $((fy + 101)) 37 20)
-heli1=$(region_mean "$e2e_tmp/game.png" $((fx + 177)) $((fy + 101)) 37 20)
-check "the game shows the helicopter over the landing spot ($heli5 < $heli1)" test "$heli5" -lt "$heli1"
+wait_for 5 start_heard
+kill "$rec"; wait "$rec" 2>/dev/null || true  # parec ends by the signal: its status says nothing
+check "GAME A sounds the Start cue (peak $(peak))" start_heard
+# The helicopter at place 5 (over the landing spot), 4 and 1.
+heli_at() { echo "$1" $((fx + $2)) $((fy + 101)) 37 20; }
+game="$e2e_tmp/game.png" moved="$e2e_tmp/moved.png"
+check "the game shows the helicopter over the landing spot" \
+  wait_until 5 screen_shows "$game" region_darker $(heli_at "$game" 340) $((fx + 177)) $((fy + 101))
 
 # The arrow key moves the helicopter one place.
 xdotool key --window "$face" Left
-sleep 0.3
-screenshot "$e2e_tmp/moved.png"
-heli4=$(region_mean "$e2e_tmp/moved.png" $((fx + 300)) $((fy + 101)) 37 20)
-heli5=$(region_mean "$e2e_tmp/moved.png" $((fx + 340)) $((fy + 101)) 37 20)
-check "the left arrow moves the helicopter ($heli4 < $heli5)" test "$heli4" -lt "$heli5"
+check "the left arrow moves the helicopter" \
+  wait_until 5 screen_shows "$moved" region_darker $(heli_at "$moved" 300) $((fx + 340)) $((fy + 101))
 
 # A right click on the face opens the pop-up menu; Esc closes it.
+program_windows() { xdotool search --onlyvisible --class "zelvora" 2>/dev/null | wc -l; }
+menu_open() { (($(program_windows) >= 2)); }
 xdotool mousemove $((fx + 30)) $((fy + 400)) click 3
-sleep 0.5
-menu=$(xdotool search --onlyvisible --class "zelvora" 2>/dev/null | wc -l)
-check "a right click opens the pop-up menu ($menu windows)" test "$menu" -ge 2
+check "a right click opens the pop-up menu" wait_until 5 menu_open
 xdotool key Escape
-sleep 0.3
+check "Esc closes the pop-up menu" wait_until 5 eval '! menu_open'
 
 # F1 shows the About window at the top-left corner.
 xdotool mousemove $((fx + 30)) $((fy + 400)) click 1
@@ -91,10 +99,10 @@ fi
 # go to the window that has the focus, so the click on the face must have
 # taken it from the About window first.
 xdotool mousemove $((fx + 30)) $((fy + 400)) click 1
-for _ in $(seq 30); do [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$face" ]] && break; sleep 0.1; done
-# The window goes between the key's press and its release, so xdotool may complain.
+wait_for 3 window_has_focus "$face"
+# The window goes between the key's press and its release, so xdotool may
+# complain; whether the key worked is the check below.
 xdotool key --window "$face" Escape 2>/dev/null || true
-for _ in $(seq 50); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
-check "Esc ends the program" bash -c "! kill -0 $program_pid 2>/dev/null"
+check "Esc ends the program" wait_until 5 process_ended "$program_pid"
 
 e2e_finish

@@ -13,28 +13,32 @@ rm -rf "$dir/SOUND"
 start_program "$dir"
 box=$(wait_window "Zelvora Simulator")
 check "a missing SOUND folder shows an error box" test -n "$box"
-boxes=$(xdotool search --onlyvisible --name '^Zelvora Simulator$' 2>/dev/null | wc -l)
-xdotool key --window "$box" Return 2>/dev/null || true
-# A second Return only while the box is still there: on the splash window
-# Return presses PLAY.
-for _ in $(seq 20); do
-  [[ -z "$(xdotool search --onlyvisible --name '^Zelvora Simulator$' 2>/dev/null)" ]] && break
-  sleep 0.1
-done
-if [[ -n "$(xdotool search --onlyvisible --name '^Zelvora Simulator$' 2>/dev/null)" ]]; then
-  xdotool mousemove 640 512 key Return
-fi
-splash=$(wait_window "About Zelvora...")
+# Every error box is answered with Return until the splash window comes up;
+# each box seen on the way is counted. Return goes to the box itself only:
+# on the splash window it would press PLAY.
+boxes_seen=()
+answer_boxes() {
+  window_shown "About Zelvora..." && return 0
+  local id
+  for id in $(window_ids "Zelvora Simulator"); do
+    [[ " ${boxes_seen[*]} " == *" $id "* ]] && continue
+    boxes_seen+=("$id")
+    xdotool key --window "$id" Return 2>/dev/null || true  # a box already gone needs no answer
+  done
+  return 1
+}
+wait_for 15 answer_boxes  # the checks below say what went wrong
+splash=$(window_ids "About Zelvora..." | head -n1)
 check "after the error box the splash window comes up" test -n "$splash"
-grep -q "START.WAV" "$e2e_tmp/program.log" || true
+check "only one error box was shown (${#boxes_seen[@]})" test "${#boxes_seen[@]}" -eq 1
 if [[ -n "$splash" ]]; then
   read -r sx sy _ _ < <(window_geometry "$splash")
   xdotool mousemove $((sx + 128)) $((sy + 280)) click 1
-  sleep 0.5
-  check "PLAY still brings up the face" test -z "$(xdotool search --onlyvisible --name '^About Zelvora...$' 2>/dev/null)"
+  check "PLAY still hides the splash window" wait_until 5 window_gone "About Zelvora..."
+  check "PLAY still brings up the face" wait_until 5 window_shown "Zelvora Simulator"
 fi
-check "only one error box was shown ($boxes)" test "$boxes" -le 2
-kill "$program_pid" 2>/dev/null || true
+check "the program runs on after PLAY" kill "$program_pid"
+wait_for 5 process_ended "$program_pid"
 
 # A broken picture: start-up stops with a message naming the file, never a blank window.
 dir=$(make_run_dir "$bin")
@@ -43,9 +47,8 @@ start_program "$dir"
 box=$(wait_window "Zelvora Simulator")
 check "a broken picture shows an error box" test -n "$box"
 xdotool mousemove 640 512 key Return
-for _ in $(seq 50); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
-check "the program ends after the message" bash -c "! kill -0 $program_pid 2>/dev/null"
+check "the program ends after the message" wait_until 5 process_ended "$program_pid"
 check "the message names the file" grep -q "Im_Heli1.bmp" "$e2e_tmp/program.log"
-check "no splash window came up" test -z "$(xdotool search --onlyvisible --name '^About Zelvora...$' 2>/dev/null)"
+check "no splash window came up" window_gone "About Zelvora..."
 
 e2e_finish

@@ -19,11 +19,14 @@ check "the package is in the games section" grep -qx 'Section: games' <<<"$field
 contents=$(dpkg-deb --contents "$deb")
 check "the package holds the copyright file" grep -q ' ./usr/share/doc/zelvora/copyright$' <<<"$contents"
 check "the package holds the changelog" grep -q ' ./usr/share/doc/zelvora/changelog.gz$' <<<"$contents"
-not_root=$(grep -vc ' root/root ' <<<"$contents" || true)
+not_root=$(awk '$2 != "root/root"' <<<"$contents" | wc -l)
 check "the package's files belong to root ($not_root others)" test "$not_root" -eq 0
 
 # Errors fail; each warning left is either fixed or overridden with a reason.
-lintian --tag-display-limit 0 "$deb" >"$e2e_tmp/lintian.log" 2>&1 || true
+# Its status only repeats the tags, which the checks read one kind at a time.
+lintian_status=0
+lintian --tag-display-limit 0 "$deb" >"$e2e_tmp/lintian.log" 2>&1 || lintian_status=$?
+echo "lintian ended with status $lintian_status"
 cat "$e2e_tmp/lintian.log"
 check "lintian finds no errors" bash -c "! grep -q '^E: ' '$e2e_tmp/lintian.log'"
 check "lintian finds no warnings" bash -c "! grep -q '^W: ' '$e2e_tmp/lintian.log'"

@@ -4,18 +4,6 @@
 # The command line works without any display.
 contains() { [[ "$1" == *"$2"* ]]; }
 
-# A shown window by its exact title. Windows come and go meanwhile, which can
-# make a single search fail, so it is asked again until the time is up.
-find_window() {  # TITLE -> window id
-  local id
-  for _ in $(seq 100); do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1) || true
-    [[ -n "$id" ]] && break
-    sleep 0.1
-  done
-  echo "$id"
-}
-
 check_command_line() {  # PROGRAM
   local program=$1 out status
   status=0; out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" --version 2>&1) || status=$?
@@ -47,10 +35,14 @@ OPEN
   e2e_pids+=("$program_pid")
 
   local splash
-  splash=$(find_window "About Zelvora...")
+  splash=$(wait_window "About Zelvora...")
   check "the splash window comes up" test -n "$splash"
   [[ -n "$splash" ]] || return 0
-  sleep 0.5
+  # With the splash window up and the sound stream listed, start-up has gone
+  # through; the face must not be on the screen by then.
+  local inputs
+  stream_named() { inputs=$(pactl list sink-inputs 2>/dev/null); grep -q 'application.name = "Zelvora Simulator"' <<<"$inputs"; }
+  check "the sound stream is named after the program" wait_until 10 stream_named
   local shown clients
   shown=$(xdotool search --onlyvisible --class zelvora 2>/dev/null | sort -u)
   check "before PLAY only the splash window is on the screen ($(echo $shown))" test "$shown" = "$splash"
@@ -60,30 +52,28 @@ OPEN
   fi
   check "the splash window carries the program's icon" bash -c "xprop -id $splash _NET_WM_ICON | grep -q 'Icon (32 x 32)'"
 
-  local inputs
-  inputs=$(pactl list sink-inputs 2>/dev/null)
-  check "the sound stream is named after the program" grep -q 'application.name = "Zelvora Simulator"' <<<"$inputs"
   check "the sound stream has the game role" grep -q 'media.role = "game"' <<<"$inputs"
   check "the sound stream has the program's icon" grep -q "application.icon_name = \"$ZELVORA_EXPECTED_APP_ID\"" <<<"$inputs"
 
   xdotool windowfocus --sync "$splash" 2>/dev/null || true
   xdotool key Return
   local face
-  face=$(find_window "Zelvora Simulator")
+  face=$(wait_window "Zelvora Simulator")
   check "Return on the splash window presses PLAY" test -n "$face"
   [[ -n "$face" ]] || return 0
   read -r fx fy fw fh < <(window_geometry "$face")
   check "PLAY shows the face at the centre ($fx,$fy ${fw}x$fh)" test "$fx" -eq 360 -a "$fy" -eq 292 -a "$fw" -eq 559
   # Keys go to the window with the focus: the face, once the click has given it.
   xdotool mousemove $((fx + 30)) $((fy + 400)) click 1
-  for _ in $(seq 30); do [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$face" ]] && break; sleep 0.1; done
+  wait_for 3 window_has_focus "$face"
   xdotool key --window "$face" F2
-  for _ in $(seq 30); do [[ -s "$e2e_tmp/opened" ]] && break; sleep 0.1; done
+  wait_for 5 file_filled "$e2e_tmp/opened"
   check "F2 opens the installed read-me ($(cat "$e2e_tmp/opened" 2>/dev/null))" \
     grep -qx "file://$readme" "$e2e_tmp/opened"
+  # The window goes between the key's press and its release, so xdotool may
+  # complain; whether the key worked is the check below.
   xdotool key --window "$face" Escape 2>/dev/null || true
-  for _ in $(seq 50); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
-  check "Esc ends the program" bash -c "! kill -0 $program_pid 2>/dev/null"
+  check "Esc ends the program" wait_until 5 process_ended "$program_pid"
   check "nothing was written on standard error" test ! -s "$e2e_tmp/program.log"
   [[ -s "$e2e_tmp/program.log" ]] && { echo "--- standard error"; cat "$e2e_tmp/program.log"; }
   return 0
@@ -93,6 +83,7 @@ start_window_manager() {
   openbox --sm-disable >"$e2e_tmp/openbox.log" 2>&1 &
   e2e_pids+=($!)
   e2e_window_manager=openbox
-  for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0; sleep 0.05; done
+  window_manager_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+  wait_until 10 window_manager_up && return 0
   echo "openbox did not start"; cat "$e2e_tmp/openbox.log"; return 1
 }

@@ -1,8 +1,8 @@
 // The desktop sound output against a real sound server. The suites run in
-// separate processes, each set up by CTest:
+// separate processes, set up by CTest:
 //  - NoSoundDevice: with PULSE_SERVER naming a server that does not exist;
 //  - RealAudio: under run_with_private_pulse.sh, recording the null output;
-//  - OutputLoss: likewise, and it kills the server half-way.
+//  - OutputLoss: after RealAudio on the same server, which it kills half-way.
 #include "desktop/sound/qt_sound_output.h"
 
 #include <gmock/gmock.h>
@@ -117,10 +117,24 @@ protected:
         writeCueFiles(dir_.path(), cues);
         output_ = std::make_unique<QtSoundOutput>(dir_.path());
         ASSERT_NO_FATAL_FAILURE(openAll(*output_));
-        recorder_ = std::make_unique<MonitorRecorder>(output_->mixRate());
-        const auto error = recorder_->start();
-        ASSERT_FALSE(error.has_value()) << *error;
+        recorder_ = recorderAt(output_->mixRate());
+        ASSERT_NE(recorder_, nullptr);
     }
+
+    // One recording of the server's output serves every test of a suite; it
+    // is only started again for another mix rate. Null, with the reason
+    // reported, when recording cannot start.
+    static MonitorRecorder* recorderAt(int rate) {
+        if (!shared_ || shared_->rate() != rate) {
+            shared_ = std::make_unique<MonitorRecorder>(rate);
+            if (const auto error = shared_->start()) {
+                ADD_FAILURE() << *error;
+                shared_.reset();
+            }
+        }
+        return shared_.get();
+    }
+    static void TearDownTestSuite() { shared_.reset(); }
 
     // What the server plays once an operation has had time to take hold.
     std::vector<std::int16_t> listen(std::chrono::milliseconds settle = 120ms,
@@ -140,7 +154,10 @@ protected:
 
     TempDir dir_;
     std::unique_ptr<QtSoundOutput> output_;
-    std::unique_ptr<MonitorRecorder> recorder_;
+    MonitorRecorder* recorder_ = nullptr;
+
+private:
+    static inline std::unique_ptr<MonitorRecorder> shared_;
 };
 
 TEST_F(RealAudio, NothingSoundsUntilACueIsPlayed) {
@@ -301,18 +318,18 @@ TEST_F(RealAudio, DevicePathsAreFoundFromTheWorkingDirectoryWhateverTheirCase) {
 
     const auto startError = output.open(Cue::Start, kStartPath);
     const auto dangerError = output.open(Cue::Danger, kDangerPath);
-    MonitorRecorder recorder(output.mixRate());
-    ASSERT_FALSE(recorder.start().has_value());
+    MonitorRecorder* recorder = recorderAt(output.mixRate());
+    ASSERT_NE(recorder, nullptr);
     output.play(Cue::Start);
     pumpEvents(120ms);
-    const auto heard = recorder.recordFor(250ms);
+    const auto heard = recorder->recordFor(250ms);
 
     EXPECT_FALSE(startError.has_value()) << *startError;
     ASSERT_TRUE(dangerError.has_value());
     const std::string missing = '"' + (dir_.path() / "sound" / "DANGER.WAV").string() + '"';
     EXPECT_THAT(*dangerError, HasSubstr(missing));
     EXPECT_THAT(*dangerError, HasSubstr("the file does not exist"));
-    EXPECT_GT(peakToneLevel(heard, 500, recorder.rate()), kHeard);
+    EXPECT_GT(peakToneLevel(heard, 500, recorder->rate()), kHeard);
 }
 
 TEST(OutputLoss, AServerThatGoesAwaySilencesTheSoundAndNothingElse) {

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Runs one command against a private PulseAudio server whose only output is a
-# null sink, so real audio can be played and recorded without a sound card and
-# without touching anyone's own sound server. The server is always ended and
-# its folder removed, whatever the command does.
+# Runs commands, one after the other, against one private PulseAudio server
+# whose only output is a null sink, so real audio can be played and recorded
+# without a sound card and without touching anyone's own sound server. The
+# server is always ended and its folder removed, whatever the commands do.
 #
-# Usage: run_with_private_pulse.sh COMMAND [ARGS...]
-# The command sees PULSE_SERVER pointing at the private server and
+# Usage: run_with_private_pulse.sh COMMAND [ARGS...] [--then COMMAND [ARGS...]]...
+# Each command sees PULSE_SERVER pointing at the private server and
 # ZELVORA_NULL_SINK naming the null sink (its monitor is "$ZELVORA_NULL_SINK.monitor").
-# ZELVORA_PULSE_COMMAND_TIMEOUT (seconds, default 120) bounds the command.
+# The first that fails ends the run with its status; a command that takes the
+# server down (to test its loss) belongs last.
+# ZELVORA_PULSE_COMMAND_TIMEOUT (seconds, default 120) bounds each command.
 set -u
 
 if [ $# -lt 1 ]; then
@@ -83,10 +85,22 @@ fi
 export PULSE_SERVER="unix:$socket"
 export ZELVORA_NULL_SINK="$sink"
 export ZELVORA_PULSE_SERVER_PID="$server_pid"
-# Should this script be killed outright, timeout is told to end the command too.
-setpriv --pdeathsig TERM -- timeout --kill-after=5 "${ZELVORA_PULSE_COMMAND_TIMEOUT:-120}" "$@"
-status=$?
-if [ "$status" -eq 124 ]; then
-  echo "the command did not finish within ${ZELVORA_PULSE_COMMAND_TIMEOUT:-120} s" >&2
-fi
-exit "$status"
+run_one() {
+  # Should this script be killed outright, timeout is told to end the command too.
+  setpriv --pdeathsig TERM -- timeout --kill-after=5 "${ZELVORA_PULSE_COMMAND_TIMEOUT:-120}" "$@"
+  local status=$?
+  if [ "$status" -eq 124 ]; then
+    echo "the command did not finish within ${ZELVORA_PULSE_COMMAND_TIMEOUT:-120} s" >&2
+  fi
+  return "$status"
+}
+command=()
+for arg in "$@" --then; do
+  if [ "$arg" = --then ]; then
+    run_one "${command[@]}" || exit $?
+    command=()
+  else
+    command+=("$arg")
+  fi
+done
+exit 0

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <iostream>
 #include <map>
 
 namespace zelvora::store::testing {
@@ -86,17 +88,30 @@ TEST_F(SettingsStoreProcesses, TwoCopiesWritingAtOnceNeverLoseARecord) {
     EXPECT_EQ(final, (std::map<std::string, std::int32_t>{{"hiscorea", 3000}, {"hiscoreb", 3010}}));
 }
 
+// The kill moments come from a seed that is printed, and taken from
+// ZELVORA_TEST_SEED when set, so that a failing run can be replayed.
+quint32 killMomentSeed() {
+    const char* given = std::getenv("ZELVORA_TEST_SEED");
+    const quint32 seed = given != nullptr ? static_cast<quint32>(std::strtoul(given, nullptr, 10))
+                                          : QRandomGenerator::global()->generate();
+    std::cout << "kill moments: ZELVORA_TEST_SEED=" << seed << std::endl;
+    return seed;
+}
+
 TEST_F(SettingsStoreProcesses, WriterKilledAtAnyMomentLeavesAWholeFileWithItsLastRecord) {
+    const quint32 seed = killMomentSeed();
+    RecordProperty("seed", std::to_string(seed));
+    QRandomGenerator killMoments(seed);
     std::int32_t reported = 0;  // the highest value a writer said it stored
     std::int32_t next = 1;
     for (int round = 0; round < 25; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
+        SCOPED_TRACE("round " + std::to_string(round) + ", ZELVORA_TEST_SEED=" + std::to_string(seed));
         QProcess writer;
         start(writer, {config(), "rounds", "1000000", "HiScoreA:" + QString::number(next) + ":1"});
         // Let it store at least once, then kill it at a random moment.
         while (!writer.canReadLine() && writer.waitForReadyRead(kProcessWaitMs)) {
         }
-        QThread::usleep(QRandomGenerator::global()->bounded(20000u));
+        QThread::usleep(killMoments.bounded(20000u));
         writer.kill();
         ASSERT_TRUE(writer.waitForFinished(kProcessWaitMs));
 

@@ -42,8 +42,11 @@ public:
     }
 };
 
-TEST(SchedulerTest, TimersAreCreatedStoppedWithTheirStoredIntervals) {
-    const Timers timers;
+// Each timer, created stopped, first ticks one stored interval after it is
+// started without a new interval.
+TEST(SchedulerTest, TimersAreCreatedStoppedAndFirstTickAfterTheirStoredIntervals) {
+    const Timers created;
+    EXPECT_FALSE(created.nextDue().has_value());
     const std::map<TimerId, int> stored{{TimerACL, 2000},         {TimerClock, 500},          {TimerClock2, 1000},
                                         {TimerAvvio, 2250},       {TimerPreSalvataggio, 240}, {TimerSalvataggio, 240},
                                         {TimerPrePunteggio, 150}, {TimerPostPunteggio, 250},  {TimerMiss, 2500},
@@ -51,11 +54,16 @@ TEST(SchedulerTest, TimersAreCreatedStoppedWithTheirStoredIntervals) {
                                         {TimerDanger3, 100},      {TimerDanger4, 100}};
     ASSERT_EQ(stored.size(), static_cast<size_t>(kTimerCount));
     for (const auto& [id, interval] : stored) {
-        EXPECT_FALSE(timers.enabled(id)) << timerName(id);
-        EXPECT_EQ(timers.interval(id), interval) << timerName(id);
+        SCOPED_TRACE(timerName(id));
+        EXPECT_FALSE(created.enabled(id));
         EXPECT_EQ(timerByName(timerName(id)), id);
+        Scheduler s;
+        s.timers.setEnabled(id, true);
+        s.advanceTo(interval - 1);
+        EXPECT_TRUE(s.ticks.empty());
+        s.advanceTo(interval);
+        EXPECT_EQ(s.ticks, (std::vector<Tick>{{interval, id}}));
     }
-    EXPECT_FALSE(timers.nextDue().has_value());
     EXPECT_FALSE(timerByName("TimerAlarm").has_value());
 }
 
