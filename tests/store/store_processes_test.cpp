@@ -129,10 +129,15 @@ TEST_F(SettingsStoreProcesses, WriterKilledAtAnyMomentLeavesAWholeFileWithItsLas
     }
     EXPECT_GT(reported, 25);
 
-    // The next record goes through whatever lock the last writer left.
+    // The next record goes through whatever lock the last writer left. A lock
+    // the writer was killed right after making is empty, and counts as
+    // abandoned only once it is older than a live holder needs to fill it:
+    // until then the record waits, and is written when the lock is broken.
     auto store = makeStore();
     store.open(kKeyPath);
-    EXPECT_TRUE(store.storeText("HiScoreA", std::to_string(next)));
+    const bool stored = store.storeText("HiScoreA", std::to_string(next)) ||
+                        store.finishWaitingWrite(StoreTiming{}.abandonedLock * 5);
+    EXPECT_TRUE(stored);
     EXPECT_EQ(wholeFileValues(), (std::map<std::string, std::int32_t>{{"hiscorea", next}}));
     EXPECT_TRUE(warnings.empty()) << ::testing::PrintToString(warnings);
 
