@@ -113,3 +113,15 @@ e2e_finish() {
   echo "--- program output"; cat "$e2e_tmp/program.log" 2>/dev/null || true
   return 1
 }
+
+# Drags the face (window FACE at FX,FY, FW x FH) by its point GX,GY in five
+# steps of DX,DY; each step waits for the window to follow the pointer.
+drag_face() {
+  local face=$1 fx=$2 fy=$3 fw=$4 fh=$5 gx=$6 gy=$7 dx=$8 dy=$9 step
+  xdotool mousemove $((fx + gx)) $((fy + gy)) mousedown 1
+  for step in 1 2 3 4 5; do
+    xdotool mousemove $((fx + gx + step * dx)) $((fy + gy + step * dy))
+    wait_until 3 window_at "$face" $((fx + step * dx)) $((fy + step * dy)) "$fw" "$fh" || break
+  done
+  xdotool mouseup 1
+}

@@ -44,13 +44,7 @@ check "the clock puts the helicopter out ($heli_lit < $heli_clock)" test "$heli_
 check "the clock puts the men out ($man_lit < $man_clock)" test "$man_lit" -lt "$man_clock"
 
 # A drag by the LCD area: the grabbed point stays under the pointer.
-xdotool mousemove $((fx + 200)) $((fy + 150)) mousedown 1
-# Each step of the pointer waits for the window to follow it.
-for step in 1 2 3 4 5; do
-  xdotool mousemove $((fx + 200 + step * 10)) $((fy + 150 + step * 6))
-  wait_until 3 window_at "$face" $((fx + step * 10)) $((fy + step * 6)) "$fw" "$fh" || break
-done
-xdotool mouseup 1
+drag_face "$face" "$fx" "$fy" "$fw" "$fh" 200 150 10 6
 read -r gx gy _ _ < <(window_geometry "$face")
 check "a drag moves the face with the pointer ($gx,$gy)" test "$gx" -eq $((fx + 50)) -a "$gy" -eq $((fy + 30))
 fx=$gx; fy=$gy

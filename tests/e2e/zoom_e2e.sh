@@ -60,13 +60,7 @@ heli_mean=$(region_mean "$e2e_tmp/lit.png" $((fx + 177 * 2)) $((fy + 101 * 2)) 7
 check "the helicopter is in its place, lit ($heli_mean)" test "$heli_mean" -lt "$lit_level"
 
 # A drag by the LCD area: the window follows the pointer.
-xdotool mousemove $((fx + 400)) $((fy + 300)) mousedown 1
-# Each step of the pointer waits for the window to follow it.
-for step in 1 2 3 4 5; do
-  xdotool mousemove $((fx + 400 + step * 20)) $((fy + 300 + step * 12))
-  wait_until 3 window_at "$face" $((fx + step * 20)) $((fy + step * 12)) "$fw" "$fh" || break
-done
-xdotool mouseup 1
+drag_face "$face" "$fx" "$fy" "$fw" "$fh" 400 300 20 12
 read -r gx gy _ _ < <(window_geometry "$face")
 check "a drag moves the face with the pointer ($gx,$gy)" test "$gx" -eq $((fx + 100)) -a "$gy" -eq $((fy + 60))
 fx=$gx; fy=$gy
