@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "desktop/app/application.h"
+#include "desktop/face/face_renderer.h"
 #include "desktop/face/face_window.h"
 #include "shell_test_support.h"
 
@@ -20,7 +21,9 @@ QImage renderFace(const Face& face, const FacePictures& pictures) {
     QImage image(kFaceWidth, kFaceHeight, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter painter(&image);
-    FaceWindow::paintFace(painter, image.rect(), face, pictures);
+    FaceRenderer renderer;
+    renderer.setScale(FaceScale(), pictures);
+    renderer.paint(painter, image.rect(), face);
     return image;
 }
 

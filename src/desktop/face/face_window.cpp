@@ -64,12 +64,6 @@ void FaceWindow::repaintRects(const std::vector<Rect>& rects) {
     for (const Rect& rect : rects) update(scale.toUpdateRect(rect));
 }
 
-void FaceWindow::paintFace(QPainter& painter, const QRect& area, const Face& face, const FacePictures& pictures) {
-    FaceRenderer renderer;
-    renderer.setScale(FaceScale(), pictures);
-    renderer.paint(painter, area, face);
-}
-
 void FaceWindow::paintEvent(QPaintEvent* event) {
     const FaceScale scale = faceScale();
     renderer_.setScale(scale, pictures_.forScale(scale.pictureScale()));

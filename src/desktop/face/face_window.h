@@ -26,10 +26,6 @@ public:
     // Repaints the rectangles whose look changed.
     void repaintRects(const std::vector<Rect>& rects);
 
-    // Draws the face as it stands into `painter`, in face pixels at 1x,
-    // limited to `area`.
-    static void paintFace(QPainter& painter, const QRect& area, const Face& face, const FacePictures& pictures);
-
     int zoomPercent() const { return zoomPercent_; }
     double zoom() const { return zoomPercent_ / 100.0; }
     // Shows the face at `percent` (one of the zoom steps), keeping the
