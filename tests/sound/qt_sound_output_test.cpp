@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <future>
 #include <memory>
 #include <span>
 #include <string>
@@ -113,9 +114,12 @@ protected:
     // Opens the four cues and starts recording the server's output before
     // anything plays (a recording also keeps the null output running at a
     // short latency, as a sound card would).
-    void openCues(const CueFiles& cues = {}) {
+    // With `chosenElsewhere`, the output is chosen on another thread, as the
+    // program does at its start.
+    void openCues(const CueFiles& cues = {}, bool chosenElsewhere = false) {
         writeCueFiles(dir_.path(), cues);
         output_ = std::make_unique<QtSoundOutput>(dir_.path());
+        if (chosenElsewhere) output_->useOutputChoice(std::async(std::launch::async, chooseOutput));
         ASSERT_NO_FATAL_FAILURE(openAll(*output_));
         recorder_ = recorderAt(output_->mixRate());
         ASSERT_NE(recorder_, nullptr);
@@ -163,6 +167,18 @@ private:
 TEST_F(RealAudio, NothingSoundsUntilACueIsPlayed) {
     ASSERT_NO_FATAL_FAILURE(openCues());
     EXPECT_LT(soundtest::rmsLevel(listen()), kQuiet);
+}
+
+TEST_F(RealAudio, AnOutputChosenOnAnotherThreadPlaysAndIsSuspendedAfterwards) {
+    ASSERT_NO_FATAL_FAILURE(openCues({}, true));
+
+    output().play(Cue::Bar);
+    const auto playing = listen();
+    output().stop(Cue::Bar);
+    pumpEvents(400ms);
+
+    EXPECT_GT(level(playing, 2900), kHeard);
+    EXPECT_TRUE(output().outputSuspended());
 }
 
 struct SilencingCase {

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -30,10 +31,13 @@ public:
     // Loads the face's pictures from the data folder (throws PictureError
     // naming a file that cannot be used) and makes the face and the splash
     // window; the sounds and the read-me are taken from there too. The face's
-    // first picture set decodes on a second thread while the sound server is
-    // reached; the About window is made when it is first shown. The face shows
-    // at `zoomPercent`, or at the zoom kept by the last run when not given.
-    explicit Application(const DataLocation& data, std::optional<int> zoomPercent = std::nullopt);
+    // first picture set decodes on a second thread while the splash is made;
+    // the About window is made when it is first shown. The face shows at
+    // `zoomPercent`, or at the zoom kept by the last run when not given. The
+    // sound output comes from `soundOutput` when the program began choosing
+    // it early (see chooseOutput), and is chosen here otherwise.
+    explicit Application(const DataLocation& data, std::optional<int> zoomPercent = std::nullopt,
+                         std::future<OutputChoice> soundOutput = {});
     // Starts the device: the main window's creation handler, then the windows appear.
     void start();
     // Writes a record that still waits for the high-score file's lock; the

@@ -11,8 +11,10 @@
 #include "desktop/app/application.h"
 #include "desktop/app/command_line.h"
 #include "desktop/app/data_location.h"
+#include "desktop/app/early_start.h"
 #include "desktop/app/sound_identity.h"
 #include "desktop/app/trace.h"
+#include "desktop/shell/shell_picture.h"
 
 namespace {
 
@@ -23,7 +25,6 @@ QStringList rawArguments(int argc, char** argv) {
 }
 
 }  // namespace
-#include "desktop/shell/shell_picture.h"
 
 int main(int argc, char** argv) {
     zelvora::desktop::trace::openFromEnvironment();
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     // for every segment change; the changed areas are small enough to send
     // through the connection instead.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
+    zelvora::desktop::EarlyStart early = zelvora::desktop::beginEarlyStart();
 
     QApplication app(argc, argv);
     zelvora::desktop::trace::record("application");
@@ -51,9 +53,11 @@ int main(int argc, char** argv) {
     const zelvora::desktop::DataLocation data = zelvora::desktop::findDataLocation(zelvora::desktop::programFolder());
     QApplication::setWindowIcon(zelvora::desktop::applicationIcon(data.assets() + "/icon"));
 
+    early.fontConfiguration.wait();
     std::unique_ptr<zelvora::desktop::Application> program;
     try {
-        program = std::make_unique<zelvora::desktop::Application>(data, commandLine.zoomPercent);
+        program = std::make_unique<zelvora::desktop::Application>(data, commandLine.zoomPercent,
+                                                                  std::move(early.soundOutput));
         program->start();
     } catch (const std::exception& error) {
         std::cerr << "zelvora: " << error.what() << std::endl;

@@ -65,19 +65,31 @@ QtSoundOutput::~QtSoundOutput() {
     std::this_thread::sleep_for(kCloseSettleTime);
 }
 
+OutputChoice chooseOutput() {
+    OutputChoice choice;
+    choice.device = QMediaDevices::defaultAudioOutput();
+    if (choice.device.isNull()) {
+        choice.error = "No sound device: no audio output was found (is a sound server running?).";
+        return choice;
+    }
+    choice.format.setSampleRate(mixRateFor(choice.device));
+    choice.format.setChannelCount(1);
+    choice.format.setSampleFormat(QAudioFormat::Int16);
+    if (!choice.device.isFormatSupported(choice.format)) {
+        choice.error = "No sound device: the audio output \"" + choice.device.description().toStdString() +
+                       "\" does not take 16-bit sound.";
+    }
+    return choice;
+}
+
 std::optional<std::string> QtSoundOutput::connectOutput() {
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull()) {
-        return "No sound device: no audio output was found (is a sound server running?).";
+    const OutputChoice choice = pendingChoice_.valid() ? pendingChoice_.get() : chooseOutput();
+    if (choice.error) {
+        return choice.error;
     }
-    QAudioFormat format;
-    format.setSampleRate(mixRateFor(device));
-    format.setChannelCount(1);
-    format.setSampleFormat(QAudioFormat::Int16);
+    const QAudioDevice& device = choice.device;
+    const QAudioFormat& format = choice.format;
     const std::string name = device.description().toStdString();
-    if (!device.isFormatSupported(format)) {
-        return "No sound device: the audio output \"" + name + "\" does not take 16-bit sound.";
-    }
 
     // Push mode: the sink takes exactly what is written, so a fresh cue can
     // fill the whole buffer at once and start at the server's next turn. (In

@@ -10,12 +10,15 @@
 #pragma once
 
 #include <QAudio>
+#include <QAudioDevice>
+#include <QAudioFormat>
 #include <QTimer>
 
 #include <array>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +32,19 @@ class QIODevice;
 
 namespace zelvora::desktop {
 
+// The output the cues are mixed for: the sound server's default output and
+// the format the mix takes there, or why there is none.
+struct OutputChoice {
+    QAudioDevice device;
+    QAudioFormat format;
+    std::optional<std::string> error;
+};
+
+// Reaches the sound server and chooses the output. Most of its time is spent
+// waiting for the server's answers, so the program runs it on a thread of its
+// own as soon as it starts, even before the application object exists.
+OutputChoice chooseOutput();
+
 class QtSoundOutput final : public SoundOutput {
 public:
     // Cue paths are resolved against baseDir, or against the working
@@ -41,9 +57,12 @@ public:
     QtSoundOutput(const QtSoundOutput&) = delete;
     QtSoundOutput& operator=(const QtSoundOutput&) = delete;
 
-    // Connects to the sound server now instead of at the first open, so that
-    // the program can get on with other work while the server answers. An
-    // error is kept and reported by open().
+    // Takes the output from a choice already under way (see chooseOutput)
+    // instead of reaching the server itself at the first open.
+    void useOutputChoice(std::future<OutputChoice> choice) { pendingChoice_ = std::move(choice); }
+    // Opens the output stream now instead of at the first open, so that its
+    // cost is paid before the windows appear. An error is kept and reported
+    // by open().
     void connectEarly();
 
     std::optional<std::string> open(Cue cue, const std::string& path) override;
@@ -71,6 +90,7 @@ private:
     void loseOutput();
 
     std::vector<std::filesystem::path> searchFolders_;
+    std::future<OutputChoice> pendingChoice_;
     CueMixer mixer_;
     std::array<bool, kCueCount> open_{};
     bool outputTried_ = false;
