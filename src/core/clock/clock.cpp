@@ -55,9 +55,7 @@ void Clock::Puls_TimeMouseDown() {
     timers_.BloccaTimers();
     cues_.BloccaMPlayers();
     patterns_.SvuotaSchermo();
-    s.InGame = false;
-    s.HeliEnabled = false;
-    s.MoveLatch = false;
+    s.stopPlay();
     if (s.Mode == 0) {
         s.Mode = 3;
         face_.Hide(ControlId::Im_TimePP);
