@@ -2,10 +2,6 @@
 
 namespace zelvora {
 
-void Clock::showDigit(int position, int digit) {
-    face_.GivePicture(seg_.DigitPos[position], seg_.Digits[digit]);
-}
-
 void Clock::blank(int position) { face_.GivePicture(seg_.DigitPos[position], ControlId::None); }
 
 void Clock::startAtOnce(TimerId timer) {
