@@ -19,15 +19,14 @@
 #include <string>
 
 #include "core/app/device.h"
-#include "scenario/pilot.h"
+#include "game_b_hour.h"
 #include "scenario/simulated_device.h"
 
 namespace {
 
 using namespace zelvora;
 
-constexpr std::int64_t kHour = 3600LL * 1000;
-
+using bench::kHour;
 
 // What the face shows of one control: nothing when hidden.
 struct Look {
@@ -82,25 +81,7 @@ private:
     std::map<std::string, Repaint> kinds_;
 };
 
-
 double cpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
-
-// Plays Game B for one simulated hour; `afterHandler` sees every handler run.
-template <typename AfterHandler>
-void playHour(Device& d, AfterHandler&& afterHandler, long& games, long& steps) {
-    const std::int64_t end = d.now() + kHour;
-    while (d.now() < end) {
-        if (!d.state().InGame) {
-            d.pressControl(ControlId::Puls_GameB, MouseButton::Left, 0, 0);
-            afterHandler("GAME B press");
-            d.releaseControl(ControlId::Puls_GameB, MouseButton::Left, 0, 0);
-            afterHandler("GAME B release");
-            ++games;
-        }
-        scenario::pilotStep(d, afterHandler);
-        ++steps;
-    }
-}
 
 // Plays fresh hours until a second of CPU time has gone by, so that the
 // clock's granularity does not count.
@@ -114,7 +95,9 @@ void hourOfGameB() {
         scenario::SimulatedDevice rig;
         rig.startToClock();
         Device& d = *rig.device;
-        playHour(d, [](const std::string&) {}, games, steps);
+        const bench::HourOfPlay hour = bench::playHourOfGameB(d, [](const std::string&) {});
+        games += hour.games;
+        steps += hour.steps;
         finalScore = d.state().Score;
         chancesLeft = d.state().Chances;
         ++hours;
@@ -136,8 +119,7 @@ std::map<std::string, Repaint> repaintOfHour() {
     rig.startToClock();
     Device& d = *rig.device;
     RepaintMeter meter(d);
-    long games = 0, steps = 0;
-    playHour(d, [&](const std::string& kind) { meter.after(kind); }, games, steps);
+    bench::playHourOfGameB(d, [&](const std::string& kind) { meter.after(kind); });
     return meter.kinds();
 }
 

@@ -22,15 +22,13 @@
 #include "desktop/face/face_pictures.h"
 #include "desktop/face/face_renderer.h"
 #include "desktop/face/face_scale.h"
-#include "scenario/pilot.h"
+#include "game_b_hour.h"
 #include "scenario/simulated_device.h"
 
 namespace {
 
 using namespace zelvora;
 using Clock = std::chrono::steady_clock;
-
-constexpr std::int64_t kHour = 3600LL * 1000;
 
 struct LargestChange {
     std::vector<Rect> rects;
@@ -50,16 +48,7 @@ LargestChange largestChangeOfAnHour() {
         for (const Rect& r : rects) area += static_cast<std::int64_t>(r.width) * r.height;
         if (area > largest.area) largest = {rects, area, d.face()};
     };
-    const std::int64_t end = d.now() + kHour;
-    while (d.now() < end) {
-        if (!d.state().InGame) {
-            d.pressControl(ControlId::Puls_GameB, MouseButton::Left, 0, 0);
-            afterHandler("press");
-            d.releaseControl(ControlId::Puls_GameB, MouseButton::Left, 0, 0);
-            afterHandler("release");
-        }
-        scenario::pilotStep(d, afterHandler);
-    }
+    bench::playHourOfGameB(d, afterHandler);
     return largest;
 }
 

@@ -6,11 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -19,27 +17,15 @@
 #include "desktop/app/application.h"
 #include "desktop/face/face_window.h"
 #include "desktop/face/zoom.h"
-#include "shell_test_support.h"
+#include "program_test_support.h"
 
 namespace zelvora::desktop {
 namespace {
 
-class DenseScreen : public ::testing::Test {
+class DenseScreen : public testing::ProgramTest {
 protected:
-    void SetUp() override {
-        testing::ensureApplication();
-        ASSERT_TRUE(config.isValid());
-        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-        start();
-    }
-    void start(std::optional<int> zoom = std::nullopt) {
-        program = std::make_unique<Application>(DataLocation{QDir::cleanPath(ZELVORA_SOURCE_ASSETS "/..")}, zoom);
-        program->desktop().setErrorPresenter([](const QString&) {});
-        program->start();
-        QCoreApplication::processEvents();
-    }
     void play() {
-        program->driver().deliver([this] { program->device().Puls_PlayClick(); });
+        clickPlay();
         settle();
     }
     static void settle() {
@@ -63,9 +49,6 @@ protected:
         const QRect place = face().faceScale().toPixels(controlInfo(id).rect());
         return QPointF(QPointF(place.center()) / ratio()).toPoint();
     }
-
-    QTemporaryDir config;
-    std::unique_ptr<Application> program;
 };
 
 void expectSamePixels(const QImage& shown, const QImage& afresh, const char* when) {

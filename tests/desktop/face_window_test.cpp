@@ -12,6 +12,7 @@
 #include "desktop/app/application.h"
 #include "desktop/face/face_renderer.h"
 #include "desktop/face/face_window.h"
+#include "program_test_support.h"
 #include "shell_test_support.h"
 
 namespace zelvora::desktop {
@@ -142,26 +143,12 @@ TEST(FacePicturesLoad, ABrokenPictureIsReportedWithItsFileName) {
     }
 }
 
-// The whole program on the offscreen platform, with no sound server and a
-// configuration folder of its own.
-class Program : public ::testing::Test {
+class Program : public testing::ProgramTest {
 protected:
-    void SetUp() override {
-        testing::ensureApplication();
-        ASSERT_TRUE(config.isValid());
-        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-        program = std::make_unique<Application>(DataLocation{QDir::cleanPath(ZELVORA_SOURCE_ASSETS "/..")});
-        program->desktop().setErrorPresenter([this](const QString& text) { errors << text; });
-        program->start();
-        QCoreApplication::processEvents();
-    }
     void play() {
-        program->driver().deliver([this] { program->device().Puls_PlayClick(); });
+        clickPlay();
         QCoreApplication::processEvents();
     }
-    QTemporaryDir config;
-    QStringList errors;
-    std::unique_ptr<Application> program;
 };
 
 TEST_F(Program, StartsWithTheSplashWindowAndTheFaceOffTheScreen) {

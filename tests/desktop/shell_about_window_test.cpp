@@ -18,44 +18,34 @@ using testing::ensureApplication;
 using testing::nearColour;
 using testing::ShellPictures;
 
-class AboutWindowTest : public ::testing::Test {
+class AboutWindowTest : public testing::ShellWindowTest<AboutWindow> {
 protected:
-    AboutWindowTest() {
-        ensureApplication();
-        about = std::make_unique<AboutWindow>(pictures.folder());
-        QObject::connect(about.get(), &AboutWindow::closed, [this] { ++closes; });
-    }
+    AboutWindowTest() { QObject::connect(window.get(), &AboutWindow::closed, [this] { ++closes; }); }
 
     void showIt() {
-        about->showAndRaise();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(about.get()));
+        window->showAndRaise();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
 
-    QLabel* label(const char* name) {
-        auto* found = about->findChild<QLabel*>(QString::fromLatin1(name));
-        if (found == nullptr) ADD_FAILURE() << "no label " << name;
-        return found;
-    }
+    QLabel* label(const char* name) { return control<QLabel>(name); }
 
-    ShellPictures pictures;
-    std::unique_ptr<AboutWindow> about;
     int closes = 0;
 };
 
 TEST_F(AboutWindowTest, IsAFixedBlackDialogWithOnlyACloseBoxAtTheTopLeftCorner) {
-    EXPECT_EQ(about->windowTitle().toStdString(), "About the author...");
-    EXPECT_EQ(about->minimumSize(), QSize(275, 224));
-    EXPECT_EQ(about->maximumSize(), QSize(275, 224));
-    const Qt::WindowFlags flags = about->windowFlags();
+    EXPECT_EQ(window->windowTitle().toStdString(), "About the author...");
+    EXPECT_EQ(window->minimumSize(), QSize(275, 224));
+    EXPECT_EQ(window->maximumSize(), QSize(275, 224));
+    const Qt::WindowFlags flags = window->windowFlags();
     EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
     EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
-    EXPECT_FALSE(about->isVisible()) << "created hidden";
+    EXPECT_FALSE(window->isVisible()) << "created hidden";
 
     showIt();
-    EXPECT_EQ(about->pos(), QPoint(0, 0));
-    const QImage shown = testing::renderWindow(*about);
+    EXPECT_EQ(window->pos(), QPoint(0, 0));
+    const QImage shown = testing::renderWindow(*window);
     for (QPoint empty : {QPoint(0, 0), QPoint(274, 223), QPoint(4, 150), QPoint(140, 98)})
         EXPECT_TRUE(nearColour(shown.pixelColor(empty), Qt::black, 0)) << empty.x() << "," << empty.y();
 }
@@ -105,12 +95,12 @@ TEST_F(AboutWindowTest, TheBannerLiesUnderARaisedFrame) {
     auto* foto = label("Im_Foto");
     ASSERT_NE(foto, nullptr);
     EXPECT_EQ(foto->geometry(), QRect(9, 9, 252, 84));
-    auto* bevel = about->findChild<RaisedFrame*>(QStringLiteral("Bevel_Foto"));
+    auto* bevel = window->findChild<RaisedFrame*>(QStringLiteral("Bevel_Foto"));
     ASSERT_NE(bevel, nullptr);
     EXPECT_EQ(bevel->geometry(), QRect(9, 9, 256, 84));
 
     showIt();
-    const QImage shown = testing::renderWindow(*about);
+    const QImage shown = testing::renderWindow(*window);
     const QColor highlight = RaisedFrame::kHighlight;
     const QColor shadow = RaisedFrame::kShadow;
     const QColor black = Qt::black;
@@ -133,14 +123,14 @@ TEST_F(AboutWindowTest, TheBannerLiesUnderARaisedFrame) {
 
 TEST_F(AboutWindowTest, TheCloseBoxHidesItAndItCanBeShownAgainWhereItStood) {
     showIt();
-    about->move(30, 40);
-    ASSERT_TRUE(about->close());
-    EXPECT_FALSE(about->isVisible());
+    window->move(30, 40);
+    ASSERT_TRUE(window->close());
+    EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(closes, 1);
 
     showIt();
-    EXPECT_TRUE(about->isVisible());
-    EXPECT_EQ(about->pos(), QPoint(30, 40));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->pos(), QPoint(30, 40));
     EXPECT_EQ(closes, 1);
 }
 
@@ -148,17 +138,17 @@ TEST_F(AboutWindowTest, AShownAboutWindowDoesNotHoldUpTheEndOfTheProgram) {
     showIt();
     // Quitting closes every shown window; a refusal would keep the loop running.
     EXPECT_TRUE(testing::quitEndsTheEventLoop());
-    EXPECT_FALSE(about->isVisible());
+    EXPECT_FALSE(window->isVisible());
 }
 
 TEST_F(AboutWindowTest, EscClosesItAsItsCloseBoxDoesOtherKeysDoNothing) {
     showIt();
-    for (Qt::Key other : {Qt::Key_Return, Qt::Key_Space, Qt::Key_F1, Qt::Key_Left}) QTest::keyClick(about.get(), other);
-    EXPECT_TRUE(about->isVisible());
+    for (Qt::Key other : {Qt::Key_Return, Qt::Key_Space, Qt::Key_F1, Qt::Key_Left}) QTest::keyClick(window.get(), other);
+    EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(closes, 0);
 
-    QTest::keyClick(about.get(), Qt::Key_Escape);
-    EXPECT_FALSE(about->isVisible());
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(closes, 1);
 }
 
@@ -167,12 +157,7 @@ TEST(AboutWindowPictureTest, AMissingBannerFailsNamingTheFile) {
     ShellPictures pictures;
     const QString path = pictures.file("Im_Foto.jpg");
     ASSERT_TRUE(QFile::remove(path));
-    try {
-        AboutWindow about(pictures.folder());
-        ADD_FAILURE() << "an About window without its banner was built";
-    } catch (const std::runtime_error& error) {
-        EXPECT_NE(std::string(error.what()).find(path.toStdString()), std::string::npos) << error.what();
-    }
+    testing::expectFailureNaming([&] { AboutWindow about(pictures.folder()); }, path);
 }
 
 }  // namespace

@@ -22,51 +22,43 @@ using testing::ensureApplication;
 using testing::nearColour;
 using testing::ShellPictures;
 
-class SplashWindowTest : public ::testing::Test {
+class SplashWindowTest : public testing::ShellWindowTest<SplashWindow> {
 protected:
     SplashWindowTest() {
-        ensureApplication();
-        splash = std::make_unique<SplashWindow>(pictures.folder());
-        QObject::connect(splash.get(), &SplashWindow::playClicked, [this] { ++playClicks; });
-        QObject::connect(splash.get(), &SplashWindow::linkClicked, [this](Link link) { links.push_back(link); });
+        QObject::connect(window.get(), &SplashWindow::playClicked, [this] { ++playClicks; });
+        QObject::connect(window.get(), &SplashWindow::linkClicked, [this](Link link) { links.push_back(link); });
     }
 
-    template <typename T = QWidget>
-    T* control(const char* name) {
-        T* found = splash->findChild<T*>(QString::fromLatin1(name));
-        if (found == nullptr) ADD_FAILURE() << "no control " << name;
-        return found;
+    void showIt() {
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
 
-    ShellPictures pictures;
-    std::unique_ptr<SplashWindow> splash;
     int playClicks = 0;
     std::vector<Link> links;
 };
 
 TEST_F(SplashWindowTest, IsAFixedBlackWindowWithATitleAndNoBorderButtons) {
-    EXPECT_EQ(splash->windowTitle().toStdString(), "About Zelvora...");
-    EXPECT_EQ(splash->minimumSize(), QSize(257, 300));
-    EXPECT_EQ(splash->maximumSize(), QSize(257, 300));
-    const Qt::WindowFlags flags = splash->windowFlags();
+    EXPECT_EQ(window->windowTitle().toStdString(), "About Zelvora...");
+    EXPECT_EQ(window->minimumSize(), QSize(257, 300));
+    EXPECT_EQ(window->maximumSize(), QSize(257, 300));
+    const Qt::WindowFlags flags = window->windowFlags();
     EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
     for (Qt::WindowType button : {Qt::WindowCloseButtonHint, Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint,
                                   Qt::WindowMaximizeButtonHint, Qt::WindowContextHelpButtonHint})
         EXPECT_FALSE(flags.testFlag(button)) << button;
 
-    splash->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(splash.get()));
+    showIt();
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    EXPECT_EQ(splash->pos(), QPoint(screen.x() + (screen.width() - 257) / 2, screen.y() + (screen.height() - 300) / 2));
-    const QImage shown = testing::renderWindow(*splash);
+    EXPECT_EQ(window->pos(), QPoint(screen.x() + (screen.width() - 257) / 2, screen.y() + (screen.height() - 300) / 2));
+    const QImage shown = testing::renderWindow(*window);
     for (QPoint empty : {QPoint(0, 0), QPoint(256, 299), QPoint(5, 150), QPoint(250, 70)})
         EXPECT_TRUE(nearColour(shown.pixelColor(empty), Qt::black, 0)) << empty.x() << "," << empty.y();
 }
 
 TEST_F(SplashWindowTest, ShowsThePictureInItsBoxOnTheBlackGround) {
-    splash->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(splash.get()));
-    const QImage shown = testing::renderWindow(*splash);
+    showIt();
+    const QImage shown = testing::renderWindow(*window);
     const struct {
         QPoint at;
         QColor colour;
@@ -131,8 +123,7 @@ TEST_F(SplashWindowTest, LinksAndPlayShowAHandAndReportTheirClicks) {
     EXPECT_TRUE(http->toolTip().isEmpty());
     EXPECT_TRUE(email->toolTip().isEmpty());
 
-    splash->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(splash.get()));
+    showIt();
     QTest::mouseClick(http, Qt::LeftButton);
     QTest::mouseClick(email, Qt::LeftButton);
     QTest::mouseClick(http, Qt::RightButton);
@@ -148,29 +139,27 @@ TEST_F(SplashWindowTest, LinksAndPlayShowAHandAndReportTheirClicks) {
 }
 
 TEST_F(SplashWindowTest, ReturnEnterAndSpacePressPlayOtherKeysDoNot) {
-    splash->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(splash.get()));
-    for (Qt::Key other : {Qt::Key_Escape, Qt::Key_Tab, Qt::Key_A, Qt::Key_Left}) QTest::keyClick(splash.get(), other);
+    showIt();
+    for (Qt::Key other : {Qt::Key_Escape, Qt::Key_Tab, Qt::Key_A, Qt::Key_Left}) QTest::keyClick(window.get(), other);
     EXPECT_EQ(playClicks, 0);
     // The keyboard's repeat of a held key is not a second press.
-    QTest::keyPress(splash.get(), Qt::Key_Space);
+    QTest::keyPress(window.get(), Qt::Key_Space);
     QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
-    QCoreApplication::sendEvent(splash.get(), &repeat);
-    QTest::keyRelease(splash.get(), Qt::Key_Space);
+    QCoreApplication::sendEvent(window.get(), &repeat);
+    QTest::keyRelease(window.get(), Qt::Key_Space);
     EXPECT_EQ(playClicks, 1);
-    for (Qt::Key play : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) QTest::keyClick(splash.get(), play);
+    for (Qt::Key play : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) QTest::keyClick(window.get(), play);
     EXPECT_EQ(playClicks, 4);
 }
 
 TEST_F(SplashWindowTest, RefusesTheWindowManagersCloseButLetsTheProgramEnd) {
-    splash->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(splash.get()));
-    splash->close();
-    EXPECT_TRUE(splash->isVisible());
+    showIt();
+    window->close();
+    EXPECT_TRUE(window->isVisible());
 
     // Quitting closes every shown window; a refusal would keep the loop running.
     EXPECT_TRUE(testing::quitEndsTheEventLoop());
-    EXPECT_FALSE(splash->isVisible());
+    EXPECT_FALSE(window->isVisible());
 }
 
 TEST(SplashWindowPictureTest, AMissingOrBrokenPictureFailsNamingTheFile) {
@@ -185,12 +174,7 @@ TEST(SplashWindowPictureTest, AMissingOrBrokenPictureFailsNamingTheFile) {
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write("plain text, no JPEG");
         }
-        try {
-            SplashWindow splash(pictures.folder());
-            ADD_FAILURE() << "a splash window without its picture was built";
-        } catch (const std::runtime_error& error) {
-            EXPECT_NE(std::string(error.what()).find(path.toStdString()), std::string::npos) << error.what();
-        }
+        testing::expectFailureNaming([&] { SplashWindow splash(pictures.folder()); }, path);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 namespace zelvora::desktop::testing {
 
@@ -51,6 +52,15 @@ ShellPictures::ShellPictures() {
     if (!dir_.isValid()) throw std::runtime_error("no temporary folder for the test pictures");
     writePicture(file("Im_Piccina.jpg"), 232, 142, kPiccinaColour);
     writePicture(file("Im_Foto.jpg"), 252, 84, kFotoColour);
+}
+
+void expectFailureNaming(const std::function<void()>& build, const QString& path) {
+    try {
+        build();
+        ADD_FAILURE() << "built although " << path.toStdString() << " cannot be used";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find(path.toStdString()), std::string::npos) << error.what();
+    }
 }
 
 QImage renderWindow(QWidget& window) { return window.grab().toImage(); }

@@ -1,13 +1,17 @@
 // What the shell window tests share: a Qt application on the offscreen
-// platform and a folder of stand-in pictures.
+// platform, a folder of stand-in pictures and a fixture around one window.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <QColor>
 #include <QImage>
 #include <QString>
 #include <QTemporaryDir>
+#include <QWidget>
 
-class QWidget;
+#include <functional>
+#include <memory>
 
 namespace zelvora::desktop::testing {
 
@@ -30,6 +34,30 @@ public:
 private:
     QTemporaryDir dir_;
 };
+
+// One shell window, made from a fresh folder of stand-in pictures.
+template <typename Window>
+class ShellWindowTest : public ::testing::Test {
+protected:
+    ShellWindowTest() {
+        ensureApplication();
+        window = std::make_unique<Window>(pictures.folder());
+    }
+
+    // The window's control of that name; a test failure when it has none.
+    template <typename Control = QWidget>
+    Control* control(const char* name) {
+        auto* found = window->template findChild<Control*>(QString::fromLatin1(name));
+        if (found == nullptr) ADD_FAILURE() << "no control " << name;
+        return found;
+    }
+
+    ShellPictures pictures;
+    std::unique_ptr<Window> window;
+};
+
+// Expects `build` to fail with a std::runtime_error whose text names `path`.
+void expectFailureNaming(const std::function<void()>& build, const QString& path);
 
 // What the window shows, pixel for pixel.
 QImage renderWindow(QWidget& window);

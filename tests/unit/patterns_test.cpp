@@ -39,7 +39,7 @@ protected:
     CuePlayers cues{sound};
     Face face;
     Segments seg;
-    GameState state;
+    PlayState state;
     Timers timers;
     ScreenPatterns patterns{face, seg, state, timers, cues};
 };

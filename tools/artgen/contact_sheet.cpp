@@ -8,11 +8,13 @@
 #include <QPainter>
 #include <initializer_list>
 #include <stdexcept>
+#include <vector>
 
 namespace artgen {
 namespace {
 
 using zelvora::ControlId;
+using enum ControlId;
 
 constexpr int kMargin = 24;
 constexpr int kCaption = 22;
@@ -21,62 +23,46 @@ constexpr int kSegmentZoom = 4;
 const QColor kSheetBackground(236, 236, 232);
 const QColor kCaptionColour(40, 40, 40);
 
-void showAll(FaceScene& scene, std::initializer_list<ControlId> ids) {
-    for (ControlId id : ids) scene.show(id);
+// The face as at start-up, but with `readout` on the readout (right-aligned,
+// the positions left of its first digit blank), `shown` shown and `hidden` hidden.
+QImage faceWith(const AssetFiles& files, int readout, const std::vector<ControlId>& shown,
+                std::initializer_list<ControlId> hidden = {}) {
+    FaceScene scene(files);
+    for (ControlId id : shown) scene.show(id);
+    for (ControlId id : hidden) scene.hide(id);
+    for (int position = 4; position >= 1 && readout > 0; --position, readout /= 10)
+        scene.setDigit(position, readout % 10);
+    return scene.render();
 }
 
 // Every LCD segment on and 88:88 on the readout.
 QImage allSegments(const AssetFiles& files) {
-    FaceScene scene(files);
-    for (int i = zelvora::index(ControlId::Im_TimePM); i <= zelvora::index(ControlId::Im_Quake4D); ++i)
-        scene.show(static_cast<ControlId>(i));
-    for (int position = 1; position <= 4; ++position) scene.setDigit(position, 8);
-    return scene.render();
+    std::vector<ControlId> segments;
+    for (int i = zelvora::index(Im_TimePM); i <= zelvora::index(Im_Quake4D); ++i)
+        segments.push_back(static_cast<ControlId>(i));
+    return faceWith(files, 8888, segments);
 }
 
-QImage clockAt1245(const AssetFiles& files) {
-    FaceScene scene(files);
-    showAll(scene, {ControlId::Im_TimePM, ControlId::Im_TimePP});
-    scene.setDigit(1, 1);
-    scene.setDigit(2, 2);
-    scene.setDigit(3, 4);
-    scene.setDigit(4, 5);
-    return scene.render();
-}
+QImage clockAt1245(const AssetFiles& files) { return faceWith(files, 1245, {Im_TimePM, Im_TimePP}); }
 
 // Game B: two men aboard at column 2, building 1 and 3 in danger, 2 and 4
 // intact, men waiting at buildings 1 and 3, one chance lost, score 120.
 QImage gameB(const AssetFiles& files) {
-    FaceScene scene(files);
-    showAll(scene, {ControlId::Im_Heli2, ControlId::Im_Heli2Bar1, ControlId::Im_Heli2ML1, ControlId::Im_Heli2MR1,
-                    ControlId::Im_Smoke1, ControlId::Im_Smoke2, ControlId::Im_Smoke3, ControlId::Im_Building2A,
-                    ControlId::Im_Building2B, ControlId::Im_Building3A, ControlId::Im_Building3B, ControlId::Im_Quake3A,
-                    ControlId::Im_Quake3B, ControlId::Im_Building4, ControlId::Im_Man1, ControlId::Im_Man3,
-                    ControlId::Im_Miss1});
-    scene.setDigit(2, 1);
-    scene.setDigit(3, 2);
-    scene.setDigit(4, 0);
-    return scene.render();
+    return faceWith(files, 120,
+                    {Im_Heli2, Im_Heli2Bar1, Im_Heli2ML1, Im_Heli2MR1, Im_Smoke1, Im_Smoke2, Im_Smoke3, Im_Building2A,
+                     Im_Building2B, Im_Building3A, Im_Building3B, Im_Quake3A, Im_Quake3B, Im_Building4, Im_Man1,
+                     Im_Man3, Im_Miss1});
 }
 
 // Building 1 lost in flames, building 4 cracking, two men set down on the
 // ledge, a crash at the left edge; every button held down.
 QImage lossesAndPressedButtons(const AssetFiles& files) {
-    FaceScene scene(files);
-    showAll(scene, {ControlId::Im_Smoke1, ControlId::Im_Smoke2, ControlId::Im_Smoke3, ControlId::Im_Fire1,
-                    ControlId::Im_Fire2, ControlId::Im_Fire3, ControlId::Im_Fire4, ControlId::Im_Fire5,
-                    ControlId::Im_Building3A, ControlId::Im_Building3B, ControlId::Im_Building4, ControlId::Im_Quake4A,
-                    ControlId::Im_Quake4B, ControlId::Im_Quake4C, ControlId::Im_Quake4D, ControlId::Im_Heli5,
-                    ControlId::Im_ManSafe1, ControlId::Im_ManSafe2, ControlId::Im_HeliMissL, ControlId::Im_Miss1,
-                    ControlId::Im_Miss2, ControlId::Im_Heli3Bar1, ControlId::Im_Heli3Bar2, ControlId::Im_Heli3Bar3,
-                    ControlId::Im_Heli3ML3, ControlId::Im_Heli1Bar1, ControlId::Im_Heli1Bar2, ControlId::Im_Heli1MR2,
-                    ControlId::Im_Man2, ControlId::Im_Man4});
-    for (ControlId cap : {ControlId::Puls_Time, ControlId::Puls_GameA, ControlId::Puls_GameB, ControlId::Puls_Left,
-                          ControlId::Puls_Right})
-        scene.hide(cap);
-    scene.setDigit(3, 3);
-    scene.setDigit(4, 0);
-    return scene.render();
+    return faceWith(files, 30,
+                    {Im_Smoke1, Im_Smoke2, Im_Smoke3, Im_Fire1, Im_Fire2, Im_Fire3, Im_Fire4, Im_Fire5, Im_Building3A,
+                     Im_Building3B, Im_Building4, Im_Quake4A, Im_Quake4B, Im_Quake4C, Im_Quake4D, Im_Heli5, Im_ManSafe1,
+                     Im_ManSafe2, Im_HeliMissL, Im_Miss1, Im_Miss2, Im_Heli3Bar1, Im_Heli3Bar2, Im_Heli3Bar3,
+                     Im_Heli3ML3, Im_Heli1Bar1, Im_Heli1Bar2, Im_Heli1MR2, Im_Man2, Im_Man4},
+                    {Puls_Time, Puls_GameA, Puls_GameB, Puls_Left, Puls_Right});
 }
 
 QImage enlarged(const QImage& image, int zoom) {
@@ -137,7 +123,7 @@ QImage contactSheet(const AssetFiles& files) {
     int x = kMargin;
     int rowTop = y + kCaption;
     int rowHeight = 0;
-    for (int i = zelvora::index(ControlId::Im_Num0); i < zelvora::kControlCount; ++i) {
+    for (int i = zelvora::index(Im_Num0); i < zelvora::kControlCount; ++i) {
         const auto& control = zelvora::kControls[static_cast<size_t>(i)];
         if (!control.ownsPicture()) continue;
         const QImage picture = enlarged(QImage::fromData(files.at(facePicturePath(control.id))), kSegmentZoom);

@@ -6,8 +6,9 @@ namespace zelvora {
 
 Device::Device(const Ports& ports)
     : desktop_(ports.desktop), cues_(ports.sound), patterns_(face_, seg_, state_, timers_, cues_),
-      game_(face_, seg_, state_, timers_, cues_, patterns_, ports.store, ports.clock, ports.random),
-      clock_(face_, seg_, state_, timers_, cues_, patterns_, ports.clock) {}
+      game_(parts(), ports.store, ports.clock, ports.random), clock_(parts(), ports.clock) {}
+
+DeviceParts Device::parts() { return {face_, seg_, state_, timers_, cues_, patterns_}; }
 
 template <typename Handler>
 void Device::guarded(Handler&& handler) {

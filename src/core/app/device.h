@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app/device_parts.h"
 #include "core/clock/clock.h"
 #include "core/face/face.h"
 #include "core/face/patterns.h"
@@ -88,6 +89,8 @@ public:
     bool quitRequested() const { return quit_; }
 
 private:
+    // What the clock and the game are made with.
+    DeviceParts parts();
     void FormCreate();
     void sharePictures();
     void Im_BaseMouseDown(int x, int y);

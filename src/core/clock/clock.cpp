@@ -2,10 +2,6 @@
 
 namespace zelvora {
 
-void Clock::showDigit(int position, int digit) {
-    face_.GivePicture(seg_.DigitPos[position], seg_.Digits[digit]);
-}
-
 void Clock::blank(int position) { face_.GivePicture(seg_.DigitPos[position], ControlId::None); }
 
 void Clock::startAtOnce(TimerId timer) {
@@ -55,9 +51,7 @@ void Clock::Puls_TimeMouseDown() {
     timers_.BloccaTimers();
     cues_.BloccaMPlayers();
     patterns_.SvuotaSchermo();
-    s.InGame = false;
-    s.HeliEnabled = false;
-    s.MoveLatch = false;
+    s.stopPlay();
     if (s.Mode == 0) {
         s.Mode = 3;
         face_.Hide(ControlId::Im_TimePP);

@@ -112,9 +112,7 @@ void ScreenPatterns::RiempiSchermo() {
     setAllLadders(true);
     NascondiPalazzo(1);
     for (int b = 2; b <= 5; ++b) DangerPalazzo(b);
-    state_.InGame = false;
-    state_.HeliEnabled = false;
-    state_.MoveLatch = false;
+    play_.stopPlay();
     timers_.setEnabled(TimerId::TimerACL, true);
 }
 
@@ -144,9 +142,7 @@ void ScreenPatterns::Puls_ACLMouseDown() {
     timers_.BloccaTimers();
     cues_.BloccaMPlayers();
     SvuotaSchermo();
-    state_.InGame = false;
-    state_.HeliEnabled = false;
-    state_.MoveLatch = false;
+    play_.stopPlay();
     for (int i = 1; i <= 4; ++i) face_.GivePicture(seg_.DigitPos[i], ControlId::None);
 }
 
@@ -157,7 +153,7 @@ void ScreenPatterns::Puls_ACLMouseUp() {
 
 void ScreenPatterns::TimerACLTimer() {
     SvuotaSchermo();
-    state_.Mode = 0;
+    play_.Mode = 0;
     timers_.setInterval(TimerId::TimerClock, 1);
     timers_.setEnabled(TimerId::TimerClock, true);
     timers_.setEnabled(TimerId::TimerACL, false);

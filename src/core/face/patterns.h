@@ -4,16 +4,16 @@
 
 #include "core/face/face.h"
 #include "core/face/segments.h"
-#include "core/game/state.h"
 #include "core/schedule/timers.h"
 #include "core/sound/cues.h"
+#include "core/state/play_state.h"
 
 namespace zelvora {
 
 class ScreenPatterns {
 public:
-    ScreenPatterns(Face& face, const Segments& seg, GameState& state, Timers& timers, CuePlayers& cues)
-        : face_(face), seg_(seg), state_(state), timers_(timers), cues_(cues) {}
+    ScreenPatterns(Face& face, const Segments& seg, PlayState& play, Timers& timers, CuePlayers& cues)
+        : face_(face), seg_(seg), play_(play), timers_(timers), cues_(cues) {}
 
     // Building b (1 to 4) intact, in danger, lost; any other number does nothing.
     void MostraPalazzo(int b);
@@ -42,7 +42,7 @@ private:
 
     Face& face_;
     const Segments& seg_;
-    GameState& state_;
+    PlayState& play_;
     Timers& timers_;
     CuePlayers& cues_;
 };

@@ -6,22 +6,15 @@
 
 #include <cstdint>
 
-#include "core/face/face.h"
-#include "core/face/patterns.h"
-#include "core/face/segments.h"
-#include "core/game/state.h"
+#include "core/app/device_parts.h"
 #include "core/platform/ports.h"
-#include "core/schedule/timers.h"
-#include "core/sound/cues.h"
 
 namespace zelvora {
 
-class Game {
+class Game : private DeviceParts {
 public:
-    Game(Face& face, const Segments& seg, GameState& state, Timers& timers, CuePlayers& cues, ScreenPatterns& patterns,
-         SettingsStore& store, LocalClock& localClock, RandomSource& random)
-        : face_(face), seg_(seg), state_(state), timers_(timers), cues_(cues), patterns_(patterns), store_(store),
-          localClock_(localClock), random_(random) {}
+    Game(const DeviceParts& parts, SettingsStore& store, LocalClock& localClock, RandomSource& random)
+        : DeviceParts(parts), store_(store), localClock_(localClock), random_(random) {}
 
     // Start-up: the high scores from the store.
     void readHiscores();
@@ -74,14 +67,12 @@ private:
     void paceStep();
     void highScoreStep(std::int32_t recordMode);
     void drawReadout(std::int32_t& n);
-    void showDigit(int position, int digit);
 
-    Face& face_;
-    const Segments& seg_;
-    GameState& state_;
-    Timers& timers_;
-    CuePlayers& cues_;
-    ScreenPatterns& patterns_;
+    // Every man set down scores ten; the readout draws up to 9990, its last
+    // digit always 0.
+    static constexpr std::int32_t kPointsPerMan = 10;
+    static constexpr std::int32_t kReadoutTop = 9990;
+
     SettingsStore& store_;
     LocalClock& localClock_;
     RandomSource& random_;

@@ -2,10 +2,6 @@
 
 namespace zelvora {
 
-namespace {
-constexpr std::int32_t kPointsPerMan = 10;
-}  // namespace
-
 void Game::TimerPrePunteggioTimer() {
     GameState& s = state_;
     patterns_.hideLadderTop(5);

@@ -7,11 +7,6 @@
 
 namespace zelvora {
 
-namespace {
-// The highest value the readout draws: its last digit always shows 0.
-constexpr std::int32_t kReadoutTop = 9990;
-}  // namespace
-
 void Game::readHiscores() {
     SettingsStore& store = store_;
     store.open("Software\\Quenmoth\\Zelvora");
@@ -19,10 +14,6 @@ void Game::readHiscores() {
     // The default when the value is missing or its text is no decimal integer.
     if (const auto text = store.readText("HiscoreA")) s.HiscoreA = text::readDecimal<std::int32_t>(*text).value_or(s.HiscoreA);
     if (const auto text = store.readText("HiscoreB")) s.HiscoreB = text::readDecimal<std::int32_t>(*text).value_or(s.HiscoreB);
-}
-
-void Game::showDigit(int position, int digit) {
-    face_.GivePicture(seg_.DigitPos[position], seg_.Digits[digit]);
 }
 
 void Game::drawReadout(std::int32_t& n) {

@@ -1,16 +1,15 @@
-// The game's state: plain variables every handler reads and writes.
+// The game's state: plain variables every handler reads and writes, the
+// mode and the play flags among them.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
+#include "core/state/play_state.h"
+
 namespace zelvora {
 
-struct GameState {
-    std::int32_t Mode = 0;  // 0 clock, 1 Game A, 2 Game B, 3 seconds view; in a game also the ladder's capacity
-    bool InGame = false;
-    bool HeliEnabled = false;
-    bool MoveLatch = false;
+struct GameState : PlayState {
     bool ButtonHeld = false;
     std::int32_t Chances = 0;
     std::int32_t HeliPos = 0;

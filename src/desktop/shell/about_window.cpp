@@ -7,24 +7,15 @@
 #include <algorithm>
 
 #include "desktop/shell/raised_frame.h"
-#include "desktop/shell/shell_picture.h"
 #include "desktop/shell/shell_style.h"
 
 namespace zelvora::desktop {
 
 AboutWindow::AboutWindow(const QString& shellPicturesFolder, QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
-    ShellPicture foto = loadShellPictureSet(shellPicturesFolder + QStringLiteral("/Im_Foto.jpg"));
-
-    setObjectName(QStringLiteral("AboutForm"));
-    setWindowTitle(QStringLiteral("About the author..."));
-    setFixedSize(kClientWidth, kClientHeight);
-    paintBackground(*this, kShellBlack);
-    setAttribute(Qt::WA_QuitOnClose, false);
+    : PictureWindow(shellPicturesFolder, kAboutLayout, parent) {
     // The top-left corner of the screen, not centred over the face.
     move(0, 0);
 
-    addPicture(*this, "Im_Foto", std::move(foto), QRect(9, 9, 252, 84));
     auto* bevel = new RaisedFrame(this);
     bevel->setObjectName(QStringLiteral("Bevel_Foto"));
     bevel->setGeometry(9, 9, 256, 84);

@@ -2,7 +2,7 @@
 // behaviour of its own; its close box hides it and says so.
 #pragma once
 
-#include <QWidget>
+#include "desktop/shell/picture_window.h"
 
 namespace zelvora::desktop {
 
@@ -28,14 +28,16 @@ inline constexpr AboutLine kAboutLines[] = {
     {"La_Hobby1", "My hobby:", "La_Hobby2", "Kite flying", 200, 0, 168},
 };
 
-class AboutWindow : public QWidget {
+// A dialog with a close box only; the banner spans the top.
+inline const PictureWindowLayout kAboutLayout{"AboutForm", "About the author...",
+                                              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint,
+                                              QSize(275, 224), "Im_Foto", QRect(9, 9, 252, 84)};
+
+class AboutWindow : public PictureWindow {
     Q_OBJECT
 public:
-    static constexpr int kClientWidth = 275;
-    static constexpr int kClientHeight = 224;
-
-    // Shows "Im_Foto.jpg" from the folder of the shell pictures; throws
-    // std::runtime_error naming the file when it cannot be loaded.
+    // Shows "Im_Foto.jpg" from the folder of the shell pictures as its
+    // banner; throws std::runtime_error naming the file when it cannot be loaded.
     explicit AboutWindow(const QString& shellPicturesFolder, QWidget* parent = nullptr);
 
     // Shows the window where it stands and brings it to the front.

@@ -8,25 +8,20 @@
 #include <QScreen>
 
 #include "desktop/shell/link_label.h"
-#include "desktop/shell/shell_picture.h"
 #include "desktop/shell/shell_style.h"
 
 namespace zelvora::desktop {
 
+namespace {
+// A title bar with no buttons: PLAY is the one way out.
+const PictureWindowLayout kSplashLayout{"SplashForm", "About Zelvora...",
+                                        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint, QSize(257, 300),
+                                        "Im_Piccina", QRect(13, 75, 232, 142)};
+}  // namespace
+
 SplashWindow::SplashWindow(const QString& shellPicturesFolder, QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
-    // Load first, so a missing picture fails before anything is built.
-    ShellPicture piccina = loadShellPictureSet(shellPicturesFolder + QStringLiteral("/Im_Piccina.jpg"));
-
-    setObjectName(QStringLiteral("SplashForm"));
-    setWindowTitle(QStringLiteral("About Zelvora..."));
-    setFixedSize(kClientWidth, kClientHeight);
-    paintBackground(*this, kShellBlack);
-    // The device face is the window whose closing ends the program.
-    setAttribute(Qt::WA_QuitOnClose, false);
-
+    : PictureWindow(shellPicturesFolder, kSplashLayout, parent) {
     // Created in stacking order: later controls lie on top.
-    addPicture(*this, "Im_Piccina", std::move(piccina), QRect(13, 75, 232, 142));
     addLabel(*this, "La_Title", QStringLiteral("Zelvora (Tolvik) Simulator"), QRect(17, 16, 222, 15),
              {.pixelSize = 12, .bold = true}, kShellWhite, Qt::AlignHCenter | Qt::AlignTop);
     addLabel(*this, "La_Version", QStringLiteral("Version 1.00"), QRect(81, 32, 96, 15),
@@ -84,7 +79,8 @@ void SplashWindow::placeCentred() {
     const QScreen* target = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
     if (target == nullptr) return;
     const QRect area = target->geometry();
-    move(area.x() + (area.width() - kClientWidth) / 2, area.y() + (area.height() - kClientHeight) / 2);
+    const QSize size = kSplashLayout.clientSize;
+    move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
 }
 
 bool SplashWindow::eventFilter(QObject* watched, QEvent* event) {

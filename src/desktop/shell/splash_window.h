@@ -3,9 +3,8 @@
 // the device decides what a click does.
 #pragma once
 
-#include <QWidget>
-
 #include "core/app/device.h"
+#include "desktop/shell/picture_window.h"
 
 class QLabel;
 class QPushButton;
@@ -14,12 +13,9 @@ namespace zelvora::desktop {
 
 class LinkLabel;
 
-class SplashWindow : public QWidget {
+class SplashWindow : public PictureWindow {
     Q_OBJECT
 public:
-    static constexpr int kClientWidth = 257;
-    static constexpr int kClientHeight = 300;
-
     // Shows "Im_Piccina.jpg" from the folder of the shell pictures; throws
     // std::runtime_error naming the file when it cannot be loaded.
     explicit SplashWindow(const QString& shellPicturesFolder, QWidget* parent = nullptr);
