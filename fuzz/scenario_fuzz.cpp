@@ -9,14 +9,18 @@
 
 namespace {
 
-// Waits beyond a minute of virtual time or repeats beyond a hundred.
+// Waits beyond a minute of virtual time or repeats beyond a hundred, and
+// counters set or stepped by as much as a repeat.
 bool asksForLongRuns(const std::string& text) {
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
         std::istringstream words(line);
         std::string command, count;
         words >> command >> count;
-        if ((command == "wait" && count.size() > 5) || (command == "repeat" && count.size() > 2)) return true;
+        const bool counter = command == "set" || command == "add";
+        if (counter) words >> count;  // the value, after the counter's name
+        if ((command == "wait" && count.size() > 5) || ((command == "repeat" || counter) && count.size() > 2))
+            return true;
     }
     return false;
 }

@@ -47,7 +47,10 @@ int main(int argc, char** argv) {
     const std::string usage =
         "usage: zelvora-scenario FILE...\n"
         "Runs each scenario file on a fresh device, headless, and prints one line per file.\n"
-        "Lines between 'repeat N' and 'end' run N times (blocks may nest).\n";
+        "Lines between 'repeat N' and 'end' run N times (blocks may nest).\n"
+        "'set NAME N' and 'add NAME N' set and step a counter of the file; '$NAME' as a later word\n"
+        "of a line stands for its value, so that each pass of a block can check other values.\n"
+        "'expect readout N' checks the four digits of N with leading zeros, as a game shows a score.\n";
     if (argc == 2 && std::string(argv[1]) == "--help") {
         std::cout << usage;
         return 0;

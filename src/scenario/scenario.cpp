@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -34,6 +36,9 @@ struct LayoutError {
 };
 
 using Words = std::vector<std::string>;
+
+// What separates words: the blanks that stream extraction skips.
+constexpr const char* kBlanks = " \t\n\v\f\r";
 
 Words splitWords(const std::string& line) {
     std::istringstream stream(line.substr(0, line.find('#')));
@@ -98,6 +103,13 @@ std::string printable(std::string_view text) {
     return shown;
 }
 
+// A counter's name: a letter or `_`, then letters, digits and `_`.
+bool isCounterName(std::string_view name) {
+    const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
+    const auto letterOrDigit = [&](char c) { return letter(c) || (c >= '0' && c <= '9'); };
+    return !name.empty() && letter(name[0]) && std::all_of(name.begin(), name.end(), letterOrDigit);
+}
+
 // The store's own rule for a name: a line "NAME=TEXT" must read back as it.
 bool isStorableName(std::string_view name) {
     for (const char c : name) {
@@ -115,6 +127,16 @@ constexpr std::size_t kMaxLineBytes = 64u << 10;
 // runs for ever.
 constexpr std::int64_t kMaxRepeat = 1000000;
 constexpr std::int64_t kMaxLinesRun = 10000000;
+// Counters stay far from the limits of their type, so that adding two never
+// overflows.
+constexpr std::int64_t kMaxCounter = 1000000000000000;
+
+// Whether a word from `first` on stands for a counter's value.
+bool refersToCounter(const Words& words, std::size_t first) {
+    for (std::size_t i = first; i < words.size(); ++i)
+        if (words[i][0] == '$') return true;
+    return false;
+}
 
 struct Line {
     int number = 0;
@@ -162,14 +184,22 @@ public:
     FileResult execute(const std::string& text);
 
 private:
+    // Every command and check is run by a handler given the words of its line
+    // and the line as written.
+    using Handler = void(const Words& words, const std::string& raw);
+    // When a command may come: a set-up command only before start-up; a
+    // command for the running device starts it if it is not running yet; a
+    // counter command at any time, without starting it.
+    enum When { SetUp, Running, Anytime };
     struct Command {
         std::string_view name;
-        bool setup;
-        void (Run::*run)(const Words&, const std::string& raw);
+        When when;
+        Handler Run::*run;
+        bool namesCounter = false;  // its first argument is a counter's name, not a `$` value
     };
     struct Check {
         std::string_view name;
-        void (Run::*run)(const Words&, const std::string& raw);
+        Handler Run::*run;
     };
     enum class Kind { Number, Flag };
     struct Variable {
@@ -182,7 +212,9 @@ private:
     static const Variable kVariables[];
 
     void runLines(const std::vector<Line>& lines, std::size_t first, std::size_t last);
-    void line(const Words& words, const std::string& raw);
+    void line(const Line& current);
+    std::string withCounters(const std::string& raw, std::size_t first) const;
+    std::string counterValue(const std::string& word) const;
     void report(const std::string& text) { out_ << printable(text) << "\n"; }
     void ensureStarted();
     // Once the application was asked to terminate, its message loop is over:
@@ -191,35 +223,14 @@ private:
     void check(bool ok, const std::string& failure);
 
     // Set-up commands.
-    void start(const Words& words, const std::string&);
-    void time(const Words& words, const std::string&);
-    void screen(const Words& words, const std::string&);
-    void stored(const Words& words, const std::string& raw);
-    void nosound(const Words& words, const std::string&);
-    void cuelength(const Words& words, const std::string&);
+    Handler start, time, screen, stored, nosound, cuelength;
+    // `set` and `add`.
+    Handler counter;
     // Events.
-    void wait(const Words& words, const std::string&);
-    void play(const Words& words, const std::string&);
-    void press(const Words& words, const std::string&);
-    void move(const Words& words, const std::string&);
-    void key(const Words& words, const std::string&);
-    void menu(const Words& words, const std::string&);
-    void draws(const Words& words, const std::string&);
-    void expect(const Words& words, const std::string& raw);
-    void dump(const Words& words, const std::string&);
+    Handler wait, play, press, move, key, menu, draws, expect, dump;
     // Checks.
-    void expectShown(const Words& words, const std::string&);
-    void expectReadout(const Words& words, const std::string&);
-    void expectRunning(const Words& words, const std::string&);
-    void expectInterval(const Words& words, const std::string&);
-    void expectCues(const Words& words, const std::string&);
-    void expectSounding(const Words& words, const std::string&);
-    void expectStore(const Words& words, const std::string& raw);
-    void expectWindow(const Words& words, const std::string&);
-    void expectErrors(const Words& words, const std::string&);
-    void expectOpened(const Words& words, const std::string&);
-    void expectQuit(const Words& words, const std::string&);
-    void expectVariable(const Words& words, const std::string&);
+    Handler expectShown, expectReadout, expectRunning, expectInterval, expectCues, expectSounding, expectStore,
+        expectWindow, expectErrors, expectOpened, expectQuit, expectVariable;
 
     ControlId mouseControl(const std::string& name) const;
     MouseButton button(const std::string& name) const;
@@ -227,6 +238,7 @@ private:
     Cue cue(const std::string& name) const;
     TimerId timer(const std::string& name) const;
     std::string readoutDigit(int position) const;
+    std::string readoutText() const;
     bool shown(const std::string& name) const;
     std::string variableText(const Variable& variable) const;
 
@@ -241,15 +253,17 @@ private:
     std::int64_t waitedAfterExit_ = 0;
     std::vector<std::string> cueLog_;
     std::size_t openedSeen_ = 0;
+    std::map<std::string, std::int64_t, std::less<>> counters_;
 };
 
 const Run::Command Run::kCommands[] = {
-    {"time", true, &Run::time},       {"screen", true, &Run::screen},     {"stored", true, &Run::stored},
-    {"nosound", true, &Run::nosound}, {"cuelength", true, &Run::cuelength}, {"start", true, &Run::start},
-    {"wait", false, &Run::wait},      {"play", false, &Run::play},         {"down", false, &Run::press},
-    {"up", false, &Run::press},       {"move", false, &Run::move},         {"key", false, &Run::key},
-    {"menu", false, &Run::menu},      {"draws", false, &Run::draws},       {"expect", false, &Run::expect},
-    {"dump", false, &Run::dump},
+    {"time", SetUp, &Run::time},           {"screen", SetUp, &Run::screen},       {"stored", SetUp, &Run::stored},
+    {"nosound", SetUp, &Run::nosound},     {"cuelength", SetUp, &Run::cuelength}, {"start", SetUp, &Run::start},
+    {"set", Anytime, &Run::counter, true}, {"add", Anytime, &Run::counter, true},
+    {"wait", Running, &Run::wait},         {"play", Running, &Run::play},         {"down", Running, &Run::press},
+    {"up", Running, &Run::press},          {"move", Running, &Run::move},         {"key", Running, &Run::key},
+    {"menu", Running, &Run::menu},         {"draws", Running, &Run::draws},       {"expect", Running, &Run::expect},
+    {"dump", Running, &Run::dump},
 };
 
 const Run::Check Run::kChecks[] = {
@@ -323,25 +337,72 @@ void Run::runLines(const std::vector<Line>& lines, std::size_t first, std::size_
         if (++linesRun_ > kMaxLinesRun)
             throw ScriptError("the file runs more than " + std::to_string(kMaxLinesRun) + " lines");
         if (current.words[0] == "repeat") {
-            if (current.words.size() != 2) throw ScriptError("usage: repeat N");
-            const auto count = parseNumber(current.words[1], 0, kMaxRepeat, "repeat");
+            const Words words = splitWords(withCounters(current.raw, 1));
+            if (words.size() != 2) throw ScriptError("usage: repeat N");
+            const auto count = parseNumber(words[1], 0, kMaxRepeat, "repeat");
             for (std::int64_t k = 0; k < count; ++k) runLines(lines, i + 1, current.blockEnd);
             i = current.blockEnd;  // its `end`
             continue;
         }
-        line(current.words, current.raw);
+        line(current);
     }
 }
 
-void Run::line(const Words& words, const std::string& raw) {
-    const Command* command = findByName(kCommands, words[0]);
+void Run::line(const Line& current) {
+    const std::string& name = current.words[0];
+    const Command* command = findByName(kCommands, name);
     if (!command) {
         ensureStarted();
-        throw ScriptError("unknown command: " + words[0]);
+        throw ScriptError("unknown command: " + name);
     }
-    if (command->setup && started_) throw ScriptError("set-up command after start-up: " + words[0]);
-    if (!command->setup) ensureStarted();
-    (this->*command->run)(words, raw);
+    if (command->when == SetUp && started_) throw ScriptError("set-up command after start-up: " + name);
+    if (command->when == Running) ensureStarted();
+    const std::size_t firstValue = command->namesCounter ? 2 : 1;
+    if (!refersToCounter(current.words, firstValue)) {
+        (this->*command->run)(current.words, current.raw);
+        return;
+    }
+    const std::string raw = withCounters(current.raw, firstValue);
+    (this->*command->run)(splitWords(raw), raw);
+}
+
+// The line as it runs: from its word `first` on, each word `$NAME` is replaced
+// by the value of that counter; the rest of the line stays as written.
+std::string Run::withCounters(const std::string& raw, std::size_t first) const {
+    const std::string text = raw.substr(0, raw.find('#'));
+    std::string expanded;
+    std::size_t pos = 0;
+    for (std::size_t index = 0;; ++index) {
+        const std::size_t start = std::min(text.find_first_not_of(kBlanks, pos), text.size());
+        expanded.append(text, pos, start - pos);
+        if (start == text.size()) return expanded;
+        pos = std::min(text.find_first_of(kBlanks, start), text.size());
+        const std::string word = text.substr(start, pos - start);
+        expanded += index >= first && word[0] == '$' ? counterValue(word) : word;
+    }
+}
+
+std::string Run::counterValue(const std::string& word) const {
+    const auto found = counters_.find(std::string_view(word).substr(1));
+    if (found == counters_.end()) throw ScriptError("unknown counter: " + word);
+    return std::to_string(found->second);
+}
+
+void Run::counter(const Words& words, const std::string&) {
+    const std::string& command = words[0];
+    if (words.size() != 3) throw ScriptError("usage: " + command + " NAME N");
+    const std::string& name = words[1];
+    if (!isCounterName(name)) throw ScriptError("bad counter name: " + name);
+    const auto value = parseNumber(words[2], -kMaxCounter, kMaxCounter, name.c_str());
+    if (command == "set") {
+        counters_[name] = value;
+        return;
+    }
+    const auto found = counters_.find(name);
+    if (found == counters_.end()) throw ScriptError("unknown counter: " + name);
+    const std::int64_t sum = found->second + value;
+    if (sum < -kMaxCounter || sum > kMaxCounter) throw ScriptError(name + " out of range: " + std::to_string(sum));
+    found->second = sum;
 }
 
 void Run::start(const Words& words, const std::string&) {
@@ -524,6 +585,10 @@ std::string Run::readoutDigit(int position) const {
     return "_";
 }
 
+std::string Run::readoutText() const {
+    return readoutDigit(1) + " " + readoutDigit(2) + " " + readoutDigit(3) + " " + readoutDigit(4);
+}
+
 std::string Run::variableText(const Variable& variable) const {
     const std::int64_t value = variable.read(sim_.device->state());
     if (variable.kind == Kind::Flag) return value ? "true" : "false";
@@ -549,19 +614,27 @@ void Run::expectShown(const Words& words, const std::string&) {
     }
 }
 
-void Run::expectReadout(const Words& words, const std::string&) {
-    if (words.size() != 6) throw ScriptError("usage: expect readout A B C D");
-    std::string wanted, got;
-    for (int p = 1; p <= 4; ++p) {
-        const std::string& w = words[static_cast<size_t>(p) + 1];
-        if (w != "_" && (w.size() != 1 || w[0] < '0' || w[0] > '9')) throw ScriptError("bad readout digit: " + w);
-        if (p > 1) {
-            wanted += ' ';
-            got += ' ';
-        }
-        wanted += w;
-        got += readoutDigit(p);
+// The readout a check names, as `readoutText` writes it: four positions, or
+// one number, which a game shows as four digits with leading zeros.
+std::string wantedReadout(const Words& words) {
+    if (words.size() == 3) {
+        const std::string number = std::to_string(parseNumber(words[2], 0, 9999, "readout"));
+        const std::string digits = std::string(4 - number.size(), '0') + number;
+        return {digits[0], ' ', digits[1], ' ', digits[2], ' ', digits[3]};
     }
+    if (words.size() != 6) throw ScriptError("usage: expect readout A B C D, or expect readout N");
+    std::string wanted;
+    for (std::size_t i = 2; i < 6; ++i) {
+        const std::string& w = words[i];
+        if (w != "_" && (w.size() != 1 || w[0] < '0' || w[0] > '9')) throw ScriptError("bad readout digit: " + w);
+        wanted += (i > 2 ? " " : "") + w;
+    }
+    return wanted;
+}
+
+void Run::expectReadout(const Words& words, const std::string&) {
+    const std::string wanted = wantedReadout(words);
+    const std::string got = readoutText();
     check(wanted == got, "expected readout " + wanted + ", got " + got);
 }
 
@@ -672,7 +745,7 @@ void Run::dump(const Words& words, const std::string&) {
     for (const auto& control : kControls)
         if (sim_.device->face().IsShown(control.id)) shownLine += " " + std::string(control.name);
     report(shownLine);
-    report("  readout: " + readoutDigit(1) + " " + readoutDigit(2) + " " + readoutDigit(3) + " " + readoutDigit(4));
+    report("  readout: " + readoutText());
     std::string running = "  running:";
     for (int t = 0; t < kTimerCount; ++t)
         if (sim_.device->timers().enabled(static_cast<TimerId>(t))) running += " " + std::string(timerName(static_cast<TimerId>(t)));

@@ -31,6 +31,17 @@ Outcome run(const std::string& text) {
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// The file ran to its end, without a line it could not understand, and made
+// this many checks, of which this many failed.
+::testing::AssertionResult ranToTheEnd(const Outcome& o, int checks, int failed) {
+    if (!o.result.error && o.result.checks == checks && o.result.failedChecks == failed)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "expected " << failed << " of " << checks << " checks failed, got "
+                                         << o.result.failedChecks << " of " << o.result.checks
+                                         << (o.result.error ? " and an error" : "") << ":\n"
+                                         << o.output;
+}
+
 TEST(ScenarioLanguageTest, LinesItCannotUnderstandFailTheFileWithTheirLineNumber) {
     struct Case {
         std::string text;
@@ -68,7 +79,10 @@ TEST(ScenarioLanguageTest, LinesItCannotUnderstandFailTheFileWithTheirLineNumber
         {"time 10:00:00.5000\n", "bad time: 10:00:00.5000 (milliseconds take three digits)", 1},
         {"screen 0 600\n", "screen width out of range: 0", 1},
         {"expect readout 1 2 3 x\n", "bad readout digit: x", 1},
-        {"expect readout 1 2 3\n", "usage: expect readout A B C D", 1},
+        {"expect readout 1 2 3\n", "usage: expect readout A B C D, or expect readout N", 1},
+        {"expect readout 10000\n", "readout out of range: 10000", 1},
+        {"expect readout -10\n", "readout out of range: -10", 1},
+        {"expect readout ten\n", "not a number for readout: ten", 1},
         {"expect quit maybe\n", "usage: expect quit true|false", 1},
         {"start\nscreen 800 600\n", "set-up command after start-up: screen", 2},
         {"wait 10\nnosound\n", "set-up command after start-up: nosound", 2},
@@ -86,6 +100,24 @@ TEST(ScenarioLanguageTest, LinesItCannotUnderstandFailTheFileWithTheirLineNumber
         {"repeat 1000001\nend\n", "repeat out of range: 1000001", 1},
         {"repeat 2\nend now\n", "end takes no arguments", 2},
         {"start\nplay " + std::string(70000, 'x') + "\n", "the line is longer than 65536 bytes", 2},
+        {"wait $gap\n", "unknown counter: $gap", 1},
+        {"set gap 10\nwait $gaps\n", "unknown counter: $gaps", 2},
+        {"set gap 10\nstored HiscoreA $Gap\n", "unknown counter: $Gap", 2},
+        {"repeat $times\nend\n", "unknown counter: $times", 1},
+        {"add gap 10\n", "unknown counter: gap", 1},
+        {"set gap ten\n", "not a number for gap: ten", 1},
+        {"set gap 10\nadd gap 1.5\n", "not a number for gap: 1.5", 2},
+        {"set gap 1000000000000001\n", "gap out of range: 1000000000000001", 1},
+        {"set gap 1000000000000000\nadd gap 1\n", "gap out of range: 1000000000000001", 2},
+        {"set gap -1000000000000000\nadd gap -1\n", "gap out of range: -1000000000000001", 2},
+        {"set gap\n", "usage: set NAME N", 1},
+        {"add gap 1 2\n", "usage: add NAME N", 1},
+        {"set 2nd 5\n", "bad counter name: 2nd", 1},
+        {"set gap 10\nset $gap 5\n", "bad counter name: $gap", 2},
+        {"set gap -5\nwait $gap\n", "wait out of range: -5", 2},
+        {"set n 2\nrepeat $n $n\nend\n", "usage: repeat N", 2},
+        {"set gap 1\nscreen 800 600\nwait $gap\nset gap 2\nscreen 800 600\n",
+         "set-up command after start-up: screen", 5},
     };
     for (const auto& c : cases) {
         const Outcome o = run(c.text);
@@ -105,10 +137,8 @@ TEST(ScenarioLanguageTest, AFailedCheckDoesNotStopTheFile) {
         "play\n"
         "expect readout 8 8 8 8\n"  // holds: the lines after the failures still ran
         "expect hidden SplashForm\n");
-    EXPECT_FALSE(o.result.error);
+    EXPECT_TRUE(ranToTheEnd(o, 4, 2));
     EXPECT_FALSE(o.result.passed);
-    EXPECT_EQ(o.result.checks, 4);
-    EXPECT_EQ(o.result.failedChecks, 2);
     EXPECT_TRUE(contains(o.output, "t.scenario:2: expected Mode 3, got 0\n")) << o.output;
     EXPECT_TRUE(contains(o.output, "t.scenario:3: expected readout 1 2 3 4, got _ _ _ _\n")) << o.output;
     EXPECT_TRUE(contains(o.output, "t.scenario: FAILED (2 of 4 checks)\n")) << o.output;
@@ -116,8 +146,7 @@ TEST(ScenarioLanguageTest, AFailedCheckDoesNotStopTheFile) {
 
 TEST(ScenarioLanguageTest, EachNameOfAMultiNameCheckIsOneCheck) {
     const Outcome o = run("expect shown Im_Base Im_Heli1 Form1 AboutForm\n");
-    EXPECT_EQ(o.result.checks, 4);
-    EXPECT_EQ(o.result.failedChecks, 2);
+    EXPECT_TRUE(ranToTheEnd(o, 4, 2));
     EXPECT_TRUE(contains(o.output, "t.scenario:1: expected Im_Heli1 shown, got hidden\n")) << o.output;
     EXPECT_TRUE(contains(o.output, "t.scenario:1: expected AboutForm shown, got hidden\n")) << o.output;
 }
@@ -175,6 +204,7 @@ TEST(ScenarioLanguageTest, CheckMessagesNameWhatWasExpectedAndWhatWasFound) {
         {"expect opened .\\readme.txt", "expected opened [.\\readme.txt], got []"},
         {"expect quit true", "expected quit true, got false"},
         {"expect InGame true", "expected InGame true, got false"},
+        {"expect readout 7", "expected readout 0 0 0 7, got _ _ _ _"},
     };
     for (const auto& c : cases) {
         const Outcome o = run(std::string("start\n") + c.check + "\n");
@@ -268,11 +298,65 @@ TEST(ScenarioLanguageTest, ARepeatedBlockRunsItsLinesThatManyTimes) {
         "repeat 2\n"
         "  expect HeliPos 7\n"
         "end\n");
-    EXPECT_FALSE(o.result.error) << o.output;
-    EXPECT_EQ(o.result.checks, 9);
-    EXPECT_EQ(o.result.failedChecks, 2);
+    EXPECT_TRUE(ranToTheEnd(o, 9, 2));
     // A failure inside a block names the line of the file.
     EXPECT_TRUE(contains(o.output, "t.scenario:17: expected HeliPos 7, got 2\n")) << o.output;
+}
+
+TEST(ScenarioLanguageTest, ACounterStandsForItsValueInTheLaterWordsOfALine) {
+    struct Case {
+        const char* text;
+        int checks;
+    };
+    const Case cases[] = {
+        // Counters neither start the device nor need it: set-up may follow.
+        {"set width 800\nadd width 200\nscreen $width 600\nplay\nexpect window 220 80\n", 1},
+        // The text of a set-up command and of a store check, word by word.
+        {"set best 120\nstored Note $best   points\nstored HiscoreB $best\nplay\n"
+         "expect store Note $best   points\nexpect store Note 120   points\nexpect HiscoreB $best\n",
+         3},
+        // A counter set from another, and negative steps.
+        {"set width 800\nset height $width\nadd height -200\nadd width $height\nscreen $width $height\nplay\n"
+         "expect window 420 80\n",
+         1},
+        // A `$` inside a word, and the comment, are left as written.
+        {"set n 5\nstored Note 5$ $n # $unknown\nexpect store Note 5$ 5\n", 1},
+        // A readout number is shown with leading zeros.
+        {"set best 120\nstored HiscoreA $best\nplay\nwait 2000\ndown Puls_GameA\nexpect readout $best\n"
+         "expect readout 0 1 2 0\nup Puls_GameA\nexpect readout 0\nexpect readout 0000\n",
+         4},
+    };
+    for (const auto& c : cases) {
+        const Outcome o = run(c.text);
+        EXPECT_TRUE(o.result.passed) << c.text << "\n" << o.output;
+        EXPECT_EQ(o.result.checks, c.checks) << c.text;
+    }
+}
+
+TEST(ScenarioLanguageTest, CountersCarryTheirValuesFromOnePassOfARepeatedBlockToTheNext) {
+    const Outcome o = run(
+        "set passes 2\n"
+        "set position 5\n"
+        "play\n"
+        "wait 2000\n"
+        "down Puls_GameA\n"
+        "up Puls_GameA\n"
+        "repeat $passes\n"
+        "  set steps 0\n"  // set anew each pass
+        "  repeat 2\n"
+        "    key down left\n"
+        "    key up left\n"
+        "    add position -1\n"
+        "    add steps 1\n"
+        "  end\n"
+        "  expect HeliPos $position\n"  // 3, then 1
+        "  expect Mode $steps\n"        // fails: Mode is 1 in a game
+        "end\n"
+        "expect HeliPos $position\n");
+    EXPECT_TRUE(ranToTheEnd(o, 5, 2));
+    // A failure names the value, on the line of the file.
+    EXPECT_TRUE(contains(o.output, "t.scenario:16: expected Mode 2, got 1\nt.scenario:16: expected Mode 2, got 1\n"))
+        << o.output;
 }
 
 TEST(ScenarioLanguageTest, ASpawnWithEveryWindowLitDoesNotHang) {
