@@ -4,6 +4,7 @@
 //  - RealAudio: under run_with_private_pulse.sh, recording the null output;
 //  - OutputLoss: after RealAudio on the same server, which it kills half-way.
 #include "desktop/sound/qt_sound_output.h"
+#include "desktop/sound/sound_module.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -79,6 +80,22 @@ void openAll(QtSoundOutput& output) {
     }
 }
 
+TEST(NoSoundDevice, TheProgramsModuleSaysSoAtTheFirstOpen) {
+    if (std::getenv("ZELVORA_EXPECT_NO_SOUND_SERVER") == nullptr) {
+        GTEST_SKIP() << "needs PULSE_SERVER naming a missing server and ZELVORA_EXPECT_NO_SOUND_SERVER (set by CTest)";
+    }
+    TempDir dir;
+    writeCueFiles(dir.path(), {});
+    const auto module = loadSoundModuleInBackground(ZELVORA_SOUND_MODULE).get();
+    const std::unique_ptr<DesktopSound> sound = module->makeOutput({dir.path()});
+    sound->chooseNow();
+
+    const auto error = sound->open(Cue::Start, kStartPath);
+
+    ASSERT_TRUE(error.has_value());
+    EXPECT_THAT(*error, HasSubstr("\": No sound device: no audio output was found"));
+}
+
 TEST(NoSoundDevice, TheFirstOpenSaysSoAndEveryCueStaysSilent) {
     if (std::getenv("ZELVORA_EXPECT_NO_SOUND_SERVER") == nullptr) {
         GTEST_SKIP() << "needs PULSE_SERVER naming a missing server and ZELVORA_EXPECT_NO_SOUND_SERVER (set by CTest)";
@@ -119,7 +136,7 @@ protected:
     void openCues(const CueFiles& cues = {}, bool chosenElsewhere = false) {
         writeCueFiles(dir_.path(), cues);
         output_ = std::make_unique<QtSoundOutput>(dir_.path());
-        if (chosenElsewhere) output_->useOutputChoice(std::async(std::launch::async, chooseOutput));
+        if (chosenElsewhere) output_->useOutputChoice(std::async(std::launch::async, chooseOutput).get());
         ASSERT_NO_FATAL_FAILURE(openAll(*output_));
         recorder_ = recorderAt(output_->mixRate());
         ASSERT_NE(recorder_, nullptr);

@@ -2,6 +2,7 @@
 
 #include "desktop/app/trace.h"
 
+#include <QFile>
 #include <QGuiApplication>
 
 #include <future>
@@ -10,35 +11,34 @@
 namespace zelvora::desktop {
 
 Application::Application(const DataLocation& data, std::optional<int> zoomPercent,
-                         std::future<OutputChoice> soundOutput)
-    : shellFolder_(data.assets() + "/shell"), pictures_(data.assets() + "/face"), sound_(data.soundFolders()) {
-    if (soundOutput.valid()) sound_.useOutputChoice(std::move(soundOutput));
+                         std::future<std::shared_ptr<SoundModule>> sound)
+    : shellFolder_(data.assets() + "/shell"), pictures_(data.assets() + "/face") {
     desktop_.setDocumentFolder(data.folder);
     store_.setProblemListener([this](const std::string& problem) { storeNotice_.report(problem); });
     const int zoom = zoomPercent.value_or(zoomSettings_.load());
-    const int firstScale = FaceScale(zoom / 100.0, qGuiApp->devicePixelRatio()).pictureScale();
-    // Only the set the face is first drawn from is read now (a damaged 1x set
-    // fails here), on a second thread while the splash window is made.
-    std::future<void> facePictures =
-        std::async(std::launch::async, [this, firstScale] { pictures_.forScale(firstScale); });
+    // Only the set the face is first drawn from is read, on a second thread
+    // while the windows are made and shown.
+    pictures_.readAhead(FaceScale(zoom / 100.0, qGuiApp->devicePixelRatio()).pictureScale());
+    // Made while the sound module loads and the sound server answers.
     splash_ = std::make_unique<SplashWindow>(shellFolder_);
     trace::record("splash-made");
-    device_ = std::make_unique<Device>(Ports{sound_, store_, clock_, random_, desktop_});
+
+    const std::shared_ptr<SoundModule> soundModule =
+        sound.valid() ? sound.get() : SoundModule::load(findSoundModule(QFile::encodeName(programFolder()).toStdString()));
+    sound_ = soundModule->makeOutput(data.soundFolders());
+    // A missing output is known before the device starts, so that its error
+    // box comes before the splash.
+    sound_->chooseNow();
+    trace::record("sound-chosen");
+    device_ = std::make_unique<Device>(Ports{*sound_, store_, clock_, random_, desktop_});
     driver_ = std::make_unique<DeviceDriver>(*device_, [this](const std::vector<Rect>& rects) {
         if (face_) face_->repaintRects(rects);
     });
-    facePictures.get();
-    trace::record("face-pictures");
     face_ = std::make_unique<FaceWindow>(*device_, *driver_, pictures_, zoom);
     QObject::connect(face_.get(), &FaceWindow::zoomChanged, [this](int percent) {
         if (!zoomSettings_.save(percent))
             std::cerr << "zelvora: cannot keep the zoom in " << zoomSettings_.path().toStdString() << std::endl;
     });
-    trace::record("face-made");
-    // By now the sound server has mostly answered; the stream is opened
-    // before the device starts, so that a sound error comes before the splash.
-    sound_.connectEarly();
-    trace::record("sound-connected");
     menu_ = std::make_unique<PopupMenu>();
     desktop_.attach(face_.get(), splash_.get(), [this]() -> AboutWindow& { return aboutWindow(); }, menu_.get());
 
@@ -62,8 +62,13 @@ AboutWindow& Application::aboutWindow() {
 }
 
 void Application::start() {
+    // A damaged picture set is told before any window appears.
+    face_->preparePictures();
+    trace::record("face-pictures");
     driver_->deliver([this] { device_->start(); });
     trace::record("started");
+    // Nothing plays before PLAY: the stream is opened once the windows are up.
+    sound_->openStream();
 }
 
 }  // namespace zelvora::desktop

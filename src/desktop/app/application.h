@@ -14,7 +14,7 @@
 #include "desktop/app/qt_desktop.h"
 #include "desktop/app/store_notice.h"
 #include "desktop/app/system_clock.h"
-#include "desktop/sound/qt_sound_output.h"
+#include "desktop/sound/sound_module.h"
 #include "desktop/store/file_settings_store.h"
 #include "desktop/face/face_pictures.h"
 #include "desktop/face/face_window.h"
@@ -28,17 +28,18 @@ namespace zelvora::desktop {
 
 class Application {
 public:
-    // Loads the face's pictures from the data folder (throws PictureError
-    // naming a file that cannot be used) and makes the face and the splash
-    // window; the sounds and the read-me are taken from there too. The face's
-    // first picture set decodes on a second thread while the splash is made;
-    // the About window is made when it is first shown. The face shows at
+    // Makes the face and the splash window from the pictures of the data
+    // folder; the sounds and the read-me are taken from there too. The face's
+    // first picture set decodes on a second thread meanwhile, and start()
+    // waits for it; the About window is made when it is first shown. The face shows at
     // `zoomPercent`, or at the zoom kept by the last run when not given. The
-    // sound output comes from `soundOutput` when the program began choosing
-    // it early (see chooseOutput), and is chosen here otherwise.
+    // sound module comes from `sound` when the program began loading it
+    // early (beginLoadingSound), and is loaded here otherwise.
     explicit Application(const DataLocation& data, std::optional<int> zoomPercent = std::nullopt,
-                         std::future<OutputChoice> soundOutput = {});
-    // Starts the device: the main window's creation handler, then the windows appear.
+                         std::future<std::shared_ptr<SoundModule>> sound = {});
+    // Starts the device: the main window's creation handler, then the
+    // windows appear. Throws PictureError, before any window appears, naming
+    // a face picture that cannot be used.
     void start();
     // Writes a record that still waits for the high-score file's lock; the
     // program ends without destroying its parts, so it calls this first.
@@ -67,7 +68,7 @@ private:
     // Outlives the store, which may report a last problem as it goes.
     StoreNotice storeNotice_{[this] { return device_ && device_->state().InGame; }};
     store::FileSettingsStore store_;
-    QtSoundOutput sound_;
+    std::unique_ptr<DesktopSound> sound_;
     QtDesktop desktop_;
     std::unique_ptr<Device> device_;
     std::unique_ptr<DeviceDriver> driver_;

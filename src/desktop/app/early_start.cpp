@@ -2,21 +2,20 @@
 
 #include <QThread>
 
-#include <fontconfig/fontconfig.h>
+#include <filesystem>
+#include <system_error>
 
 namespace zelvora::desktop {
 
-EarlyStart beginEarlyStart() {
+std::future<std::shared_ptr<SoundModule>> beginLoadingSound() {
     // Qt takes the first thread that asks for its thread data as the main
-    // thread; asking here, before any other thread can, keeps it this one.
+    // thread; asking here, before the sound thread can, keeps it this one.
     QThread::currentThread();
-    EarlyStart early;
-    early.soundOutput = std::async(std::launch::async, chooseOutput);
-    // The window system's font database starts by initialising the font
-    // library, which is thread-safe and keeps what it read; done here, the
-    // first label finds the configuration and font caches already loaded.
-    early.fontConfiguration = std::async(std::launch::async, [] { FcInit(); });
-    return early;
+    // The application object, which knows the program's folder, is not made
+    // yet; the system names the running program.
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return loadSoundModuleInBackground(findSoundModule(program.parent_path()));
 }
 
 }  // namespace zelvora::desktop

@@ -1,25 +1,18 @@
-// Work the program begins on other threads the moment it starts, before the
-// window system is reached. Both pieces mostly wait (on the sound server's
-// answers, on reading the font configuration from disk), so they overlap
-// with the application object's own start-up instead of adding to it.
+// Work the program begins the moment it starts, before the window system is
+// reached: loading the sound module and reaching the sound server, on a
+// thread of their own, so that they overlap with the application object's
+// own start-up and the making of the windows.
 #pragma once
 
 #include <future>
+#include <memory>
 
-#include "desktop/sound/qt_sound_output.h"
+#include "desktop/sound/sound_module.h"
 
 namespace zelvora::desktop {
 
-struct EarlyStart {
-    // The sound output, for the Application to open its stream with.
-    std::future<OutputChoice> soundOutput;
-    // The system's font configuration, read before the first window with
-    // text asks for a font; wait for it before making one.
-    std::future<void> fontConfiguration;
-};
-
 // Call after the sound server's client properties are set in the
 // environment, and before the application object is made.
-EarlyStart beginEarlyStart();
+std::future<std::shared_ptr<SoundModule>> beginLoadingSound();
 
 }  // namespace zelvora::desktop

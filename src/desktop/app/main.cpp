@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <QIcon>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
     // for every segment change; the changed areas are small enough to send
     // through the connection instead.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
-    zelvora::desktop::EarlyStart early = zelvora::desktop::beginEarlyStart();
+    auto sound = zelvora::desktop::beginLoadingSound();
 
     QApplication app(argc, argv);
     zelvora::desktop::trace::record("application");
@@ -51,14 +52,17 @@ int main(int argc, char** argv) {
     // Names the desktop entry, which is also the Wayland app id.
     QGuiApplication::setDesktopFileName(QStringLiteral(ZELVORA_APP_ID));
     const zelvora::desktop::DataLocation data = zelvora::desktop::findDataLocation(zelvora::desktop::programFolder());
-    QApplication::setWindowIcon(zelvora::desktop::applicationIcon(data.assets() + "/icon"));
 
-    early.fontConfiguration.wait();
     std::unique_ptr<zelvora::desktop::Application> program;
     try {
         program = std::make_unique<zelvora::desktop::Application>(data, commandLine.zoomPercent,
-                                                                  std::move(early.soundOutput));
+                                                                  std::move(sound));
         program->start();
+        // The icon's pictures are read once the splash is on its way to the
+        // screen; the windows take the icon as soon as it is set.
+        QTimer::singleShot(0, [iconFolder = data.assets() + "/icon"] {
+            QApplication::setWindowIcon(zelvora::desktop::applicationIcon(iconFolder));
+        });
     } catch (const std::exception& error) {
         std::cerr << "zelvora: " << error.what() << std::endl;
         QMessageBox::critical(nullptr, zelvora::kApplicationTitle, QString::fromStdString(error.what()));

@@ -111,6 +111,18 @@ const QImage& FacePictures::drawn(ControlId owner, bool transparent) const {
 }
 
 const FacePictures& FacePictureSets::forScale(int scale) {
+    // The set read ahead is only touched once its reading has ended; get()
+    // passes on its PictureError.
+    if (readingAhead_.valid()) readingAhead_.get();
+    return load(scale);
+}
+
+void FacePictureSets::readAhead(int scale) {
+    if (readingAhead_.valid()) readingAhead_.get();
+    readingAhead_ = std::async(std::launch::async, [this, scale] { load(scale); });
+}
+
+const FacePictures& FacePictureSets::load(int scale) {
     scale = std::clamp(scale, kSmallestPictureScale, kLargestPictureScale);
     for (int s = scale; s >= kSmallestPictureScale; --s) {
         auto& set = sets_[index(s)];

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <array>
+#include <future>
 #include <optional>
 #include <stdexcept>
 
@@ -51,16 +52,23 @@ public:
     // cannot be read is reported once on the error output and stands in with
     // the next smaller one; when no set down to 1x can be read, throws the
     // PictureError of the 1x set.
+    // Waits for a set being read ahead first.
     const FacePictures& forScale(int scale);
+    // Starts reading the set for `scale` on a second thread, so that the
+    // program can make and show its windows meanwhile; the face is unseen
+    // until PLAY, so nothing needs its pictures before then.
+    void readAhead(int scale);
 
     bool isLoaded(int scale) const { return sets_[index(scale)].has_value(); }
 
 private:
     static size_t index(int scale) { return static_cast<size_t>(scale - kSmallestPictureScale); }
+    const FacePictures& load(int scale);
 
     QString folder_;
     std::array<std::optional<FacePictures>, kLargestPictureScale> sets_;
     std::array<bool, kLargestPictureScale> unreadable_{};
+    std::future<void> readingAhead_;
 };
 
 }  // namespace zelvora::desktop

@@ -82,37 +82,31 @@ OutputChoice chooseOutput() {
     return choice;
 }
 
-std::optional<std::string> QtSoundOutput::connectOutput() {
-    const OutputChoice choice = pendingChoice_.valid() ? pendingChoice_.get() : chooseOutput();
-    if (choice.error) {
-        return choice.error;
+void QtSoundOutput::openStream() {
+    if (sink_ || outputLost_ || !choice_ || choice_->error) {
+        return;
     }
-    const QAudioDevice& device = choice.device;
-    const QAudioFormat& format = choice.format;
-    const std::string name = device.description().toStdString();
-
+    const QAudioFormat& format = choice_->format;
     // Push mode: the sink takes exactly what is written, so a fresh cue can
     // fill the whole buffer at once and start at the server's next turn. (In
     // pull mode the sink asks for whole 20 ms periods only, and with a buffer
     // this short it can stall below the server's start threshold for good.)
-    sink_ = std::make_unique<QAudioSink>(device, format);
+    sink_ = std::make_unique<QAudioSink>(choice_->device, format);
     sink_->setBufferSize(format.bytesForDuration(kBufferMicroseconds));
     sinkInput_ = sink_->start();
     if (sinkInput_ == nullptr || sink_->state() == QAudio::StoppedState) {
-        sink_.reset();
-        sinkInput_ = nullptr;
-        return "No sound device: the audio output \"" + name + "\" refused to play.";
+        loseOutput();
+        return;
     }
     // The sink's state is looked at before each use rather than followed
     // through its signal, which may come from the sound server's thread: a
     // lost output is noticed at the next play or top-up, which is soon enough
     // for an output that nothing is playing on.
     sink_->suspend();
-    mixRate_ = format.sampleRate();
-    return std::nullopt;
 }
 
 bool QtSoundOutput::checkOutput() {
+    openStream();
     if (outputLost_ || !sink_) {
         return false;
     }
@@ -129,30 +123,32 @@ void QtSoundOutput::loseOutput() {
     sinkInput_ = nullptr;
     feedTimer_.stop();
     mixer_.stopAll();
-    qWarning("The sound output was lost (error %d); the program goes on without sound.",
-             static_cast<int>(sink_->error()));
+    qWarning("The sound output \"%s\" was lost (error %d); the program goes on without sound.",
+             qUtf8Printable(choice_->device.description()), static_cast<int>(sink_->error()));
 }
 
 bool QtSoundOutput::outputSuspended() const {
-    return sink_ && sink_->state() == QAudio::SuspendedState;
+    return !sink_ || sink_->state() == QAudio::SuspendedState;
 }
 
-void QtSoundOutput::connectEarly() {
-    if (!outputTried_) {
-        outputTried_ = true;
-        outputError_ = connectOutput();
-    }
+void QtSoundOutput::useOutputChoice(OutputChoice choice) {
+    if (!choice.error) mixRate_ = choice.format.sampleRate();
+    choice_ = std::move(choice);
+}
+
+void QtSoundOutput::chooseNow() {
+    if (!choice_) useOutputChoice(chooseOutput());
 }
 
 std::optional<std::string> QtSoundOutput::open(Cue cue, const std::string& path) {
-    connectEarly();
+    chooseNow();
     std::vector<std::filesystem::path> folders = searchFolders_;
     for (std::filesystem::path& folder : folders) {
         if (folder.empty()) folder = std::filesystem::current_path();
     }
     const std::filesystem::path file = locateCueFile(path, folders);
-    if (outputError_) {
-        return "Cannot play the sound file \"" + file.string() + "\": " + *outputError_;
+    if (choice_->error) {
+        return "Cannot play the sound file \"" + file.string() + "\": " + *choice_->error;
     }
     WavLoadResult loaded = loadWavFile(file);
     if (!loaded.sound) {

@@ -18,14 +18,13 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <future>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "core/platform/ports.h"
 #include "desktop/sound/cue_mixer.h"
+#include "desktop/sound/desktop_sound.h"
 
 class QAudioSink;
 class QIODevice;
@@ -45,7 +44,7 @@ struct OutputChoice {
 // own as soon as it starts, even before the application object exists.
 OutputChoice chooseOutput();
 
-class QtSoundOutput final : public SoundOutput {
+class QtSoundOutput final : public DesktopSound {
 public:
     // Cue paths are resolved against baseDir, or against the working
     // directory at the time of opening when baseDir is empty.
@@ -57,13 +56,11 @@ public:
     QtSoundOutput(const QtSoundOutput&) = delete;
     QtSoundOutput& operator=(const QtSoundOutput&) = delete;
 
-    // Takes the output from a choice already under way (see chooseOutput)
-    // instead of reaching the server itself at the first open.
-    void useOutputChoice(std::future<OutputChoice> choice) { pendingChoice_ = std::move(choice); }
-    // Opens the output stream now instead of at the first open, so that its
-    // cost is paid before the windows appear. An error is kept and reported
-    // by open().
-    void connectEarly();
+    // Takes an output chosen elsewhere (see chooseOutput) instead of
+    // reaching the server itself at the first open.
+    void useOutputChoice(OutputChoice choice);
+    void chooseNow() override;
+    void openStream() override;
 
     std::optional<std::string> open(Cue cue, const std::string& path) override;
     void play(Cue cue) override;
@@ -77,24 +74,22 @@ public:
     // The audio output went away while the program ran: from then on all is
     // silent. Noticed at the first play or top-up after the loss.
     bool outputLost() const { return outputLost_; }
-    // Whether the output stream is suspended, which it is whenever nothing has sounded for a while.
+    // Whether the output is idle at the server: its stream not opened yet, or
+    // suspended, as it is whenever nothing has sounded for a while.
     bool outputSuspended() const;
 
 private:
     using Clock = std::chrono::steady_clock;
 
-    std::optional<std::string> connectOutput();
     void requestFeed();
     void feed();
     bool checkOutput();
     void loseOutput();
 
     std::vector<std::filesystem::path> searchFolders_;
-    std::future<OutputChoice> pendingChoice_;
     CueMixer mixer_;
     std::array<bool, kCueCount> open_{};
-    bool outputTried_ = false;
-    std::optional<std::string> outputError_;
+    std::optional<OutputChoice> choice_;
     bool outputLost_ = false;
     int mixRate_ = 0;
 

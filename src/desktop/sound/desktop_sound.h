@@ -1,0 +1,25 @@
+// The desktop program's sound as the rest of the program sees it: the four
+// cue players of the device, with the two steps of reaching the sound
+// server that the program times itself. It is made by the sound module
+// (sound_module.h), which keeps the sound libraries out of the program's
+// own start.
+#pragma once
+
+#include "core/platform/ports.h"
+
+namespace zelvora::desktop {
+
+class DesktopSound : public SoundOutput {
+public:
+    // Takes the output now (waiting for a choice under way) instead of at
+    // the first open, so that a missing output is known before the windows
+    // appear. An error is kept and reported by open().
+    virtual void chooseNow() = 0;
+    // Opens the output's stream, which nothing needs before the first play:
+    // the program does it once its windows are up, and the first play or
+    // top-up does it otherwise. A stream the server refuses counts as a lost
+    // output.
+    virtual void openStream() = 0;
+};
+
+}  // namespace zelvora::desktop

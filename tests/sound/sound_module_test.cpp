@@ -1,0 +1,70 @@
+// The program's side of the sound module: a module that cannot be used
+// leaves the program running without sound, every open saying why; the
+// module built here reports a missing sound server as the output does.
+#include "desktop/sound/sound_module.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "sound_files.h"
+
+namespace zelvora::desktop {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+constexpr const char* kStartPath = ".\\SOUND\\START.WAV";
+
+struct UnusableModuleCase {
+    const char* name;
+    const char* fileText;  // written as the module; null: no file at all
+    const char* reason;
+};
+
+class UnusableSoundModule : public ::testing::TestWithParam<UnusableModuleCase> {};
+
+TEST_P(UnusableSoundModule, EveryOpenFailsNamingTheCueFileAndTheModule) {
+    const UnusableModuleCase& c = GetParam();
+    soundtest::TempDir dir;
+    const fs::path module = dir.path() / "zelvora-sound.so";
+    if (c.fileText != nullptr) soundtest::writeBytes(module, c.fileText);
+
+    const std::unique_ptr<DesktopSound> sound = SoundModule::load(module)->makeOutput({dir.path()});
+    sound->chooseNow();
+    sound->openStream();
+    const auto error = sound->open(Cue::Start, kStartPath);
+
+    ASSERT_TRUE(error.has_value());
+    EXPECT_THAT(*error, HasSubstr("Cannot play the sound file \"" + (dir.path() / "SOUND" / "START.WAV").string()));
+    EXPECT_THAT(*error, HasSubstr("No sound device: the sound module \"" + module.string() + "\" " + c.reason));
+    // The device goes on; nothing it asks of a failed player does harm.
+    sound->play(Cue::Start);
+    sound->stop(Cue::Start);
+    sound->rewind(Cue::Start);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnusableSoundModule,
+                         ::testing::Values(UnusableModuleCase{"Missing", nullptr, "cannot be loaded ("},
+                                           UnusableModuleCase{"NotALibrary", "not a library", "cannot be loaded ("}),
+                         [](const ::testing::TestParamInfo<UnusableModuleCase>& param) {
+                             return std::string(param.param.name);
+                         });
+
+TEST(SoundModuleLookup, TheModuleBesideTheProgramComesFirstElseTheInstalledPlace) {
+    soundtest::TempDir dir;
+    const fs::path program = dir.path() / "bin";
+    fs::create_directories(program);
+    const fs::path installed = findSoundModule(program);
+    EXPECT_EQ(installed.filename(), "zelvora-sound.so");
+    EXPECT_NE(installed.parent_path(), program) << "with no module anywhere, the install's place is named";
+
+    soundtest::writeBytes(program / "zelvora-sound.so", "x");
+    EXPECT_EQ(findSoundModule(program), program / "zelvora-sound.so");
+}
+
+}  // namespace
+}  // namespace zelvora::desktop
