@@ -39,13 +39,15 @@ private:
 std::vector<ControlId> mouseControls() {
     std::vector<ControlId> controls;
     for (const auto& control : kControls)
-        if (control.id == ControlId::Im_Base || control.id == ControlId::Im_ScreenTop || control.name.rfind("Puls_", 0) == 0)
+        if (control.id == ControlId::Im_Base || control.id == ControlId::Im_ScreenTop ||
+            control.name.rfind("Puls_", 0) == 0)
             controls.push_back(control.id);
     return controls;
 }
 
 const std::vector<ControlId> kMouseControls = mouseControls();
-constexpr int kKeys[] = {kKeyLeft, kKeyRight, functionKey(1), functionKey(2), functionKey(3), functionKey(4), kKeyEscape, kKeyReturn, kKeySpace, kKeyUp, kKeyDown, 'A'};
+constexpr int kKeys[] = {kKeyLeft,   kKeyRight,  functionKey(1), functionKey(2), functionKey(3), functionKey(4),
+                         kKeyEscape, kKeyReturn, kKeySpace,      kKeyUp,         kKeyDown,       'A'};
 constexpr int kWaits[] = {1, 10, 50, 100, 250, 1000, 3000, 10000};
 constexpr MouseButton kButtons[] = {MouseButton::Left, MouseButton::Right, MouseButton::Middle};
 
@@ -55,7 +57,8 @@ const auto firstInput = std::chrono::steady_clock::now();
 void reportEvents() {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - firstInput).count();
     std::fprintf(stderr, "device events: %llu in %.1f s, %.0f a second, 0 rules broken\n",
-                 static_cast<unsigned long long>(events), seconds, seconds > 0 ? static_cast<double>(events) / seconds : 0.0);
+                 static_cast<unsigned long long>(events), seconds,
+                 seconds > 0 ? static_cast<double>(events) / seconds : 0.0);
 }
 
 // One input, described when `trace` is set (ZELVORA_FUZZ_TRACE, to replay a
@@ -77,7 +80,9 @@ bool deliver(Input& in, scenario::SimulatedDevice& rig, std::optional<Held>& hel
         device.Puls_PlayClick();
         return true;
     }
-    const auto control = [&] { return kMouseControls[static_cast<std::size_t>(in.next(static_cast<int>(kMouseControls.size())))]; };
+    const auto control = [&] {
+        return kMouseControls[static_cast<std::size_t>(in.next(static_cast<int>(kMouseControls.size())))];
+    };
     const auto button = [&] { return kButtons[in.next(3)]; };
     const auto coordinate = [&] { return in.next(256) * 3 - 100; };
     const auto say = [&](const std::string& what) {
@@ -189,8 +194,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string broken = testing::brokenRules(*rig.device, rig.desktop);
         broken += testing::brokenChanges(before, *rig.device, rig.store);
         if (!broken.empty()) {
-            std::fprintf(stderr, "rule broken after input %llu at %lld ms: %s\n", static_cast<unsigned long long>(events),
-                         static_cast<long long>(rig.device->now()), broken.c_str());
+            std::fprintf(stderr, "rule broken after input %llu at %lld ms: %s\n",
+                         static_cast<unsigned long long>(events), static_cast<long long>(rig.device->now()),
+                         broken.c_str());
             std::abort();
         }
     }

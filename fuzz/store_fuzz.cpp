@@ -43,8 +43,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // In memory where there is such a folder: every record replaces the file
     // through a synced write, which a disk makes slow.
     const QString memory = QStringLiteral("/dev/shm");
-    folder = std::make_unique<QTemporaryDir>(
-        (QFileInfo(memory).isWritable() ? memory : QDir::tempPath()) + "/zelvora-store-fuzz-XXXXXX");
+    folder = std::make_unique<QTemporaryDir>((QFileInfo(memory).isWritable() ? memory : QDir::tempPath()) +
+                                             "/zelvora-store-fuzz-XXXXXX");
     if (!folder->isValid()) fail("no temporary folder");
     return 0;
 }

@@ -127,19 +127,18 @@ void printRepaint(const std::map<std::string, Repaint>& kinds) {
     std::cout << "3. Repaint per handler during that hour (areas in pixels)\n" << std::fixed;
     std::int64_t largest = 0;
     for (const auto& [kind, k] : kinds) {
-        std::cout << "   " << std::left << std::setw(16) << kind << std::right << " runs " << std::setw(8)
-                  << k.handlers << "  reported " << std::setw(10) << k.reported << "  changed controls "
-                  << std::setw(10) << k.changed << std::setprecision(3) << "  ratio "
-                  << (k.changed ? static_cast<double>(k.reported) / static_cast<double>(k.changed) : 1.0)
-                  << "  mean " << std::setprecision(1)
-                  << static_cast<double>(k.reported) / static_cast<double>(std::max(k.handlers, 1L))
-                  << "  largest " << k.largest << "\n";
+        std::cout << "   " << std::left << std::setw(16) << kind << std::right << " runs " << std::setw(8) << k.handlers
+                  << "  reported " << std::setw(10) << k.reported << "  changed controls " << std::setw(10) << k.changed
+                  << std::setprecision(3) << "  ratio "
+                  << (k.changed ? static_cast<double>(k.reported) / static_cast<double>(k.changed) : 1.0) << "  mean "
+                  << std::setprecision(1)
+                  << static_cast<double>(k.reported) / static_cast<double>(std::max(k.handlers, 1L)) << "  largest "
+                  << k.largest << "\n";
         largest = std::max(largest, k.largest);
     }
     const std::int64_t window = static_cast<std::int64_t>(kFaceWidth) * kFaceHeight;
-    std::cout << std::setprecision(1) << "   largest repaint during play: " << largest << " of " << window
-              << " (" << 100.0 * static_cast<double>(largest) / static_cast<double>(window)
-              << "% of the 559x440 window)\n\n";
+    std::cout << std::setprecision(1) << "   largest repaint during play: " << largest << " of " << window << " ("
+              << 100.0 * static_cast<double>(largest) / static_cast<double>(window) << "% of the 559x440 window)\n\n";
 }
 
 // A thousand ACL cycles: press, release, then the end of the all-segments
@@ -177,8 +176,8 @@ void aclCycles() {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     const double simulated = static_cast<double>(d.now() - start) / 1000.0;
     const double perBatch = static_cast<double>(batches);
-    std::cout << "2. " << kAclCycles << " ACL cycles (" << std::fixed << std::setprecision(0)
-              << simulated / perBatch << " s simulated; " << batches << " batches timed)\n"
+    std::cout << "2. " << kAclCycles << " ACL cycles (" << std::fixed << std::setprecision(0) << simulated / perBatch
+              << " s simulated; " << batches << " batches timed)\n"
               << std::setprecision(4) << "   CPU " << cpu / perBatch << " s, wall " << wall / perBatch
               << " s per thousand\n"
               << std::setprecision(0) << "   faster than real time: " << simulated / wall << " times (wall), "

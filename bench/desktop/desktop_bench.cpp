@@ -172,11 +172,11 @@ public:
         setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
         const std::string socket = (runtime / "pulse.sock").string();
         setenv("PULSE_SERVER", ("unix:" + socket).c_str(), 1);
-        pids_.push_back(spawn({"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--system=false",
-                               "--disallow-exit", "-L",
-                               "module-native-protocol-unix socket=" + socket + " auth-anonymous=1", "-L",
-                               "module-null-sink sink_name=bench_sink", "-L", "module-always-sink"},
-                              {}, {{"HOME", tmp.string()}}, tmp / "pulse.log"));
+        pids_.push_back(
+            spawn({"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--system=false", "--disallow-exit",
+                   "-L", "module-native-protocol-unix socket=" + socket + " auth-anonymous=1", "-L",
+                   "module-null-sink sink_name=bench_sink", "-L", "module-always-sink"},
+                  {}, {{"HOME", tmp.string()}}, tmp / "pulse.log"));
         for (int i = 0; i < 100 && run({"pactl", "info"}) != 0; ++i) sleepMs(50);
         setenv("XDG_CONFIG_HOME", (tmp / "config").c_str(), 1);
     }
@@ -278,7 +278,8 @@ struct Bench {
     pid_t startBare(bool blink, const fs::path& trace = {}) const {
         std::vector<std::pair<std::string, std::string>> env;
         if (!trace.empty()) env.emplace_back("ZELVORA_TRACE", trace.string());
-        std::vector<std::string> argv{(bin / "zelvora-bench-bare").string(), (bin / "assets/face/Im_Base.jpg").string()};
+        std::vector<std::string> argv{(bin / "zelvora-bench-bare").string(),
+                                      (bin / "assets/face/Im_Base.jpg").string()};
         if (blink) argv.emplace_back("--blink");
         return spawn(argv, bin, env, tmp / "bare.log");
     }
@@ -338,9 +339,10 @@ void benchStartup(const Bench& bench) {
         once(!programFirst);
     }
     const double p = median(programMs), b = median(bareMs);
-    std::printf("startup: launch to the splash on screen   program %7.1f ms   bare window %7.1f ms   %.2fx   "
-                "(medians of %d interleaved pairs)\n",
-                p, b, p / b, bench.options.pairs);
+    std::printf(
+        "startup: launch to the splash on screen   program %7.1f ms   bare window %7.1f ms   %.2fx   "
+        "(medians of %d interleaved pairs)\n",
+        p, b, p / b, bench.options.pairs);
     std::printf("         of which before main()           program %7.1f ms   bare window %7.1f ms\n",
                 median(programBeforeMain), median(bareBeforeMain));
     const auto printMarks = [](const char* who, const std::map<std::string, std::vector<double>>& marks) {
@@ -354,8 +356,8 @@ void benchStartup(const Bench& bench) {
     printMarks("program:", programMarks);
     printMarks("bare window:", bareMarks);
     const double pm = median(programMiB), bm = median(bareMiB);
-    std::printf("         peak memory at that moment       program %7.1f MiB  bare window %7.1f MiB  %.2fx\n", pm,
-                bm, pm / bm);
+    std::printf("         peak memory at that moment       program %7.1f MiB  bare window %7.1f MiB  %.2fx\n", pm, bm,
+                pm / bm);
 }
 
 // --- clock mode --------------------------------------------------------
@@ -393,10 +395,11 @@ void benchIdle(const Bench& bench) {
                       *std::max_element(v.begin(), v.end()));
         return std::string(text);
     };
-    std::printf("idle:    CPU in clock mode (all threads)  program %s   bare window %s   %.2fx (medians)   "
-                "(%d rounds of %d s, side by side)\n",
-                range(programCpu, "%.3f-%.3f %%").c_str(), range(bareCpu, "%.3f-%.3f %%").c_str(),
-                median(programCpu) / median(bareCpu), bench.options.idleRounds, bench.options.idleSeconds);
+    std::printf(
+        "idle:    CPU in clock mode (all threads)  program %s   bare window %s   %.2fx (medians)   "
+        "(%d rounds of %d s, side by side)\n",
+        range(programCpu, "%.3f-%.3f %%").c_str(), range(bareCpu, "%.3f-%.3f %%").c_str(),
+        median(programCpu) / median(bareCpu), bench.options.idleRounds, bench.options.idleSeconds);
     std::printf("         main-thread wake-ups per second  program %s   bare window %s\n",
                 range(programWakes, "%.2f-%.2f").c_str(), range(bareWakes, "%.2f-%.2f").c_str());
 }
@@ -547,12 +550,18 @@ Options parse(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string name = argv[i];
         const char* value = argv[i + 1];
-        if (name == "--pairs") o.pairs = std::max(1, std::atoi(value));
-        else if (name == "--idle-seconds") o.idleSeconds = std::max(1, std::atoi(value));
-        else if (name == "--play-seconds") o.playSeconds = std::max(1, std::atoi(value));
-        else if (name == "--exits") o.exits = std::max(1, std::atoi(value));
-        else if (name == "--only") o.only = value;
-        else throw std::runtime_error("unknown option " + name);
+        if (name == "--pairs")
+            o.pairs = std::max(1, std::atoi(value));
+        else if (name == "--idle-seconds")
+            o.idleSeconds = std::max(1, std::atoi(value));
+        else if (name == "--play-seconds")
+            o.playSeconds = std::max(1, std::atoi(value));
+        else if (name == "--exits")
+            o.exits = std::max(1, std::atoi(value));
+        else if (name == "--only")
+            o.only = value;
+        else
+            throw std::runtime_error("unknown option " + name);
     }
     return o;
 }
@@ -571,7 +580,9 @@ int main(int argc, char** argv) {
             Servers servers(bench.tmp);
             MapWatch watch;
             bench.watch = &watch;
-            const auto wanted = [&](const char* name) { return bench.options.only.empty() || bench.options.only == name; };
+            const auto wanted = [&](const char* name) {
+                return bench.options.only.empty() || bench.options.only == name;
+            };
             if (wanted("startup")) benchStartup(bench);
             if (wanted("idle")) benchIdle(bench);
             if (wanted("play")) {
@@ -581,8 +592,10 @@ int main(int argc, char** argv) {
             if (wanted("exit") || wanted("play")) benchExit(bench);
         }
         // ZELVORA_BENCH_KEEP keeps the traces and logs for a closer look.
-        if (std::getenv("ZELVORA_BENCH_KEEP") == nullptr) fs::remove_all(bench.tmp);
-        else std::printf("traces and logs kept in %s\n", bench.tmp.c_str());
+        if (std::getenv("ZELVORA_BENCH_KEEP") == nullptr)
+            fs::remove_all(bench.tmp);
+        else
+            std::printf("traces and logs kept in %s\n", bench.tmp.c_str());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "zelvora-bench-desktop: %s\n", error.what());
         return 1;

@@ -82,10 +82,9 @@ void pictureSets() {
 }
 
 void repaints(const LargestChange& change) {
-    std::cout << "2. Repaint of the largest change of an hour of Game B: " << change.rects.size()
-              << " rectangles, " << change.area << " face pixels ("
-              << std::setprecision(1) << 100.0 * static_cast<double>(change.area) / (kFaceWidth * kFaceHeight)
-              << "% of the face)\n";
+    std::cout << "2. Repaint of the largest change of an hour of Game B: " << change.rects.size() << " rectangles, "
+              << change.area << " face pixels (" << std::setprecision(1)
+              << 100.0 * static_cast<double>(change.area) / (kFaceWidth * kFaceHeight) << "% of the face)\n";
     desktop::FacePictureSets sets(ZELVORA_SOURCE_ASSETS "/face");
     for (double density : {1.0, 1.25, 1.5, 2.0, 2.25, 3.0}) {
         const desktop::FaceScale scale(1.0, density);
@@ -96,9 +95,10 @@ void repaints(const LargestChange& change) {
         for (const Rect& r : change.rects) {
             // The window's repaint: its logical update rectangles, in device pixels.
             const QRect logical = scale.toUpdateRect(r);
-            changed += QRect(QPoint(static_cast<int>(logical.left() * density), static_cast<int>(logical.top() * density)),
-                             QPoint(static_cast<int>((logical.right() + 1) * density) - 1,
-                                    static_cast<int>((logical.bottom() + 1) * density) - 1));
+            changed +=
+                QRect(QPoint(static_cast<int>(logical.left() * density), static_cast<int>(logical.top() * density)),
+                      QPoint(static_cast<int>((logical.right() + 1) * density) - 1,
+                             static_cast<int>((logical.bottom() + 1) * density) - 1));
         }
         auto paint = [&](const QRegion& region) {
             QPainter painter(&frame);
@@ -114,7 +114,8 @@ void repaints(const LargestChange& change) {
         std::cout << "   density " << std::setprecision(2) << density << " (" << scale.pixelSize().width() << "x"
                   << scale.pixelSize().height() << ", " << scale.pictureScale() << "x set"
                   << (scale.drawsPicturesAsTheyAre() ? "" : ", resized") << "): changed area " << std::setprecision(1)
-                  << 100.0 * static_cast<double>(changedPixels) / (scale.pixelSize().width() * scale.pixelSize().height())
+                  << 100.0 * static_cast<double>(changedPixels) /
+                         (scale.pixelSize().width() * scale.pixelSize().height())
                   << "% of the window, repaint " << std::setprecision(0) << part * 1e6 << " us; whole window "
                   << all * 1e6 << " us\n";
     }

@@ -49,8 +49,8 @@ Summary summarise(std::vector<double> values) {
 
 void printSummary(const char* what, const char* unit, const std::vector<double>& values) {
     const Summary s = summarise(values);
-    std::printf("%-52s median %8.3f %s   p90 %8.3f %s   max %8.3f %s   (n=%zu)\n", what, s.median, unit, s.p90,
-                unit, s.max, unit, values.size());
+    std::printf("%-52s median %8.3f %s   p90 %8.3f %s   max %8.3f %s   (n=%zu)\n", what, s.median, unit, s.p90, unit,
+                s.max, unit, values.size());
 }
 
 double processCpuSeconds() {

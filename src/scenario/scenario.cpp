@@ -259,19 +259,18 @@ private:
 const Run::Command Run::kCommands[] = {
     {"time", SetUp, &Run::time},           {"screen", SetUp, &Run::screen},       {"stored", SetUp, &Run::stored},
     {"nosound", SetUp, &Run::nosound},     {"cuelength", SetUp, &Run::cuelength}, {"start", SetUp, &Run::start},
-    {"set", Anytime, &Run::counter, true}, {"add", Anytime, &Run::counter, true},
-    {"wait", Running, &Run::wait},         {"play", Running, &Run::play},         {"down", Running, &Run::press},
-    {"up", Running, &Run::press},          {"move", Running, &Run::move},         {"key", Running, &Run::key},
-    {"menu", Running, &Run::menu},         {"draws", Running, &Run::draws},       {"expect", Running, &Run::expect},
-    {"dump", Running, &Run::dump},
+    {"set", Anytime, &Run::counter, true}, {"add", Anytime, &Run::counter, true}, {"wait", Running, &Run::wait},
+    {"play", Running, &Run::play},         {"down", Running, &Run::press},        {"up", Running, &Run::press},
+    {"move", Running, &Run::move},         {"key", Running, &Run::key},           {"menu", Running, &Run::menu},
+    {"draws", Running, &Run::draws},       {"expect", Running, &Run::expect},     {"dump", Running, &Run::dump},
 };
 
 const Run::Check Run::kChecks[] = {
-    {"shown", &Run::expectShown},       {"hidden", &Run::expectShown},     {"readout", &Run::expectReadout},
-    {"running", &Run::expectRunning},   {"stopped", &Run::expectRunning},  {"interval", &Run::expectInterval},
-    {"cues", &Run::expectCues},         {"sounding", &Run::expectSounding}, {"silent", &Run::expectSounding},
-    {"store", &Run::expectStore},       {"window", &Run::expectWindow},    {"errors", &Run::expectErrors},
-    {"opened", &Run::expectOpened},     {"quit", &Run::expectQuit},
+    {"shown", &Run::expectShown},     {"hidden", &Run::expectShown},      {"readout", &Run::expectReadout},
+    {"running", &Run::expectRunning}, {"stopped", &Run::expectRunning},   {"interval", &Run::expectInterval},
+    {"cues", &Run::expectCues},       {"sounding", &Run::expectSounding}, {"silent", &Run::expectSounding},
+    {"store", &Run::expectStore},     {"window", &Run::expectWindow},     {"errors", &Run::expectErrors},
+    {"opened", &Run::expectOpened},   {"quit", &Run::expectQuit},
 };
 
 // In the order `dump` prints them.
@@ -456,9 +455,8 @@ void Run::cuelength(const Words& words, const std::string&) {
 void Run::ensureStarted() {
     if (started_) return;
     started_ = true;
-    sim_.device->cues().setListener([this](CueOp op, Cue c) {
-        cueLog_.push_back(std::string(cueOpName(op)) + ":" + std::string(cueName(c)));
-    });
+    sim_.device->cues().setListener(
+        [this](CueOp op, Cue c) { cueLog_.push_back(std::string(cueOpName(op)) + ":" + std::string(cueName(c))); });
     sim_.device->start();
 }
 
@@ -479,8 +477,8 @@ MouseButton Run::button(const std::string& name) const {
 
 int Run::keyCode(const std::string& name) const {
     static constexpr std::pair<std::string_view, int> kKeyNames[] = {
-        {"left", kKeyLeft},          {"right", kKeyRight},        {"F1", functionKey(1)}, {"F2", functionKey(2)},
-        {"F3", functionKey(3)},      {"F4", functionKey(4)},      {"Esc", kKeyEscape}};
+        {"left", kKeyLeft},     {"right", kKeyRight},   {"F1", functionKey(1)}, {"F2", functionKey(2)},
+        {"F3", functionKey(3)}, {"F4", functionKey(4)}, {"Esc", kKeyEscape}};
     for (const auto& [keyName, code] : kKeyNames)
         if (keyName == name) return code;
     return static_cast<int>(parseNumber(name, 1, 255, "key code"));
@@ -718,7 +716,8 @@ void Run::expectQuit(const Words& words, const std::string&) {
     if (words.size() != 3 || (words[2] != "true" && words[2] != "false"))
         throw ScriptError("usage: expect quit true|false");
     const bool quit = sim_.device->quitRequested();
-    check(quit == (words[2] == "true"), std::string("expected quit ") + words[2] + ", got " + (quit ? "true" : "false"));
+    check(quit == (words[2] == "true"),
+          std::string("expected quit ") + words[2] + ", got " + (quit ? "true" : "false"));
 }
 
 void Run::expectVariable(const Words& words, const std::string&) {
@@ -748,7 +747,8 @@ void Run::dump(const Words& words, const std::string&) {
     report("  readout: " + readoutText());
     std::string running = "  running:";
     for (int t = 0; t < kTimerCount; ++t)
-        if (sim_.device->timers().enabled(static_cast<TimerId>(t))) running += " " + std::string(timerName(static_cast<TimerId>(t)));
+        if (sim_.device->timers().enabled(static_cast<TimerId>(t)))
+            running += " " + std::string(timerName(static_cast<TimerId>(t)));
     report(running);
     std::string sounding = "  sounding:";
     for (int c = 0; c < kCueCount; ++c)

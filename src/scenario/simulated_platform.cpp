@@ -26,6 +26,8 @@ std::optional<std::string> MemoryStore::readText(const std::string& name) {
     return it->second;
 }
 
-void MemoryStore::writeText(const std::string& name, const std::string& text) { values_[text::foldedAscii(name)] = text; }
+void MemoryStore::writeText(const std::string& name, const std::string& text) {
+    values_[text::foldedAscii(name)] = text;
+}
 
 }  // namespace zelvora::scenario

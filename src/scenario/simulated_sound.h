@@ -32,10 +32,10 @@ public:
 private:
     struct Player {
         std::int64_t length = 500;
-        std::int64_t position = 0;        // while not playing
+        std::int64_t position = 0;  // while not playing
         bool playing = false;
-        std::int64_t playedFrom = 0;      // position at the last start
-        std::int64_t startedAt = 0;       // virtual time of the last start
+        std::int64_t playedFrom = 0;  // position at the last start
+        std::int64_t startedAt = 0;   // virtual time of the last start
     };
     Player& at(Cue cue) { return players_[static_cast<size_t>(cue)]; }
     const Player& at(Cue cue) const { return players_[static_cast<size_t>(cue)]; }

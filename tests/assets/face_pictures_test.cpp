@@ -169,7 +169,8 @@ TEST_P(EveryScale, ButtonCapsAreBrighterAndWarmerThanTheFacesOwnDrawing) {
         const QImage cap = picture(id, scale());
         // The middle of the cap, away from its rim.
         const int s = scale();
-        const QRect middle(control.width * s / 4, control.height * s / 4, control.width * s / 2, control.height * s / 2);
+        const QRect middle(control.width * s / 4, control.height * s / 4, control.width * s / 2,
+                           control.height * s / 2);
         const QImage under = face.copy(control.left * s, control.top * s, control.width * s, control.height * s);
         EXPECT_GT(meanLuminance(cap, middle), meanLuminance(under, middle) + 12);
         EXPECT_GT(meanChroma(cap, middle), meanChroma(under, middle) + 4);
@@ -184,6 +185,7 @@ TEST_P(EveryScale, FaceShowsDeskCardPanelAndNightSkyInTheirPlaces) {
         QPoint at;
         bool (*holds)(const QColor&);
     };
+    // clang-format off
     const Probe probes[] = {
         {"neutral desk outside a rounded corner", {1, 1},
          [](const QColor& c) { return std::abs(c.red() - c.blue()) < 24 && c.value() < 140; }},
@@ -198,10 +200,11 @@ TEST_P(EveryScale, FaceShowsDeskCardPanelAndNightSkyInTheirPlaces) {
         {"red brick building at the right edge", {409, 198},
          [](const QColor& c) { return c.red() > c.green() + 40; }},
     };
+    // clang-format on
     for (const Probe& probe : probes) {
         const QPoint at = probe.at * scale();
-        EXPECT_TRUE(probe.holds(QColor(face.pixel(at))))
-            << probe.what << " at " << probe.at.x() << "," << probe.at.y() << " is " << QColor(face.pixel(at)).name().toStdString();
+        EXPECT_TRUE(probe.holds(QColor(face.pixel(at)))) << probe.what << " at " << probe.at.x() << "," << probe.at.y()
+                                                         << " is " << QColor(face.pixel(at)).name().toStdString();
     }
 }
 
@@ -210,11 +213,12 @@ TEST_P(EveryScale, FaceShowsDeskCardPanelAndNightSkyInTheirPlaces) {
 std::vector<std::vector<bool>> marks(const zelvora::ControlInfo& control, const QImage& image) {
     const PictureKind kind = zelvora::desktop::drawnKind(control);
     const QRgb leftOut = zelvora::desktop::leftOutColour(image, kind);
-    std::vector<std::vector<bool>> mask(static_cast<size_t>(image.height()), std::vector<bool>(static_cast<size_t>(image.width())));
+    std::vector<std::vector<bool>> mask(static_cast<size_t>(image.height()),
+                                        std::vector<bool>(static_cast<size_t>(image.width())));
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const QRgb colour = image.pixel(x, y);
-            mask[y][x] = control.transparent ? !zelvora::desktop::isLeftOut(colour, leftOut)
+            mask[y][x] = control.transparent               ? !zelvora::desktop::isLeftOut(colour, leftOut)
                          : kind == PictureKind::FullColour ? colour == kRedBrown
                                                            : colour != kWhite;
         }
@@ -229,7 +233,8 @@ struct Agreement {
 Agreement agreement(const std::vector<std::vector<bool>>& one, const std::vector<std::vector<bool>>& big, int scale) {
     const int height = static_cast<int>(one.size()), width = static_cast<int>(one[0].size());
     auto marked = [](const std::vector<std::vector<bool>>& mask, int x, int y) {
-        return y >= 0 && x >= 0 && y < static_cast<int>(mask.size()) && x < static_cast<int>(mask[0].size()) && mask[y][x];
+        return y >= 0 && x >= 0 && y < static_cast<int>(mask.size()) && x < static_cast<int>(mask[0].size()) &&
+               mask[y][x];
     };
     // A 1x pixel is near a mark of `mask` (at `unit` pixels per 1x pixel) when
     // the mask marks a pixel in it or in one of its eight neighbours.
@@ -279,7 +284,8 @@ TEST(LargerPictures, LineUpWithTheirControlAndKeepTheDrawingRulesShapes) {
         for (const auto& control : zelvora::kControls) {
             if (control.picture != PictureKind::TwoColour && control.picture != PictureKind::FullColour) continue;
             SCOPED_TRACE(std::string(control.name) + " at " + std::to_string(scale) + "x");
-            const Agreement a = agreement(marks(control, picture(control.id)), marks(control, picture(control.id, scale)), scale);
+            const Agreement a =
+                agreement(marks(control, picture(control.id)), marks(control, picture(control.id, scale)), scale);
             EXPECT_GE(a.near, 0.98);
             // Hairlines round to whole 1x pixels, so one picture may differ
             // by up to a pixel; the set as a whole may not drift.
@@ -306,7 +312,8 @@ TEST(LargerPictures, FaceLinesUpWithTheOneTimesFace) {
                 for (int x = 2; x < one.width() - 2; ++x) {
                     int grey = 0;
                     for (int dy = 0; dy < scale; ++dy)
-                        for (int dx = 0; dx < scale; ++dx) grey += qGray(big.pixel(x * scale + dx + shiftX, y * scale + dy + shiftY));
+                        for (int dx = 0; dx < scale; ++dx)
+                            grey += qGray(big.pixel(x * scale + dx + shiftX, y * scale + dy + shiftY));
                     sum += std::abs(static_cast<double>(grey) / (scale * scale) - qGray(one.pixel(x, y)));
                     ++n;
                 }
@@ -322,10 +329,10 @@ TEST(LargerPictures, FaceLinesUpWithTheOneTimesFace) {
 // Drawn for the density, not enlarged: the segments with slopes and curves
 // have blocks of `scale` x `scale` pixels that are not all one colour.
 TEST(LargerPictures, CurvedSegmentsAreDrawnForTheDensityNotEnlarged) {
-    const ControlId curved[] = {ControlId::Im_Num0, ControlId::Im_Num2, ControlId::Im_Num8, ControlId::Im_Heli1,
-                                ControlId::Im_HeliMissL, ControlId::Im_Miss1, ControlId::Im_Heli1ML1,
-                                ControlId::Im_TimeBell, ControlId::Im_Fire1, ControlId::Im_Fire3, ControlId::Im_Smoke1,
-                                ControlId::Im_Quake2A};
+    const ControlId curved[] = {ControlId::Im_Num0,     ControlId::Im_Num2,      ControlId::Im_Num8,
+                                ControlId::Im_Heli1,    ControlId::Im_HeliMissL, ControlId::Im_Miss1,
+                                ControlId::Im_Heli1ML1, ControlId::Im_TimeBell,  ControlId::Im_Fire1,
+                                ControlId::Im_Fire3,    ControlId::Im_Smoke1,    ControlId::Im_Quake2A};
     for (int scale : {2, 3})
         for (ControlId id : curved) {
             SCOPED_TRACE(std::string(zelvora::controlInfo(id).name) + " at " + std::to_string(scale) + "x");
@@ -335,7 +342,8 @@ TEST(LargerPictures, CurvedSegmentsAreDrawnForTheDensityNotEnlarged) {
                 for (int x = 0; x + scale <= image.width(); x += scale) {
                     bool mixed = false;
                     for (int dy = 0; dy < scale; ++dy)
-                        for (int dx = 0; dx < scale; ++dx) mixed = mixed || image.pixel(x + dx, y + dy) != image.pixel(x, y);
+                        for (int dx = 0; dx < scale; ++dx)
+                            mixed = mixed || image.pixel(x + dx, y + dy) != image.pixel(x, y);
                     mixedBlocks += mixed ? 1 : 0;
                 }
             EXPECT_GT(mixedBlocks, 0) << "every block is one colour: an enlarged 1x picture";

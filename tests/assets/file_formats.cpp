@@ -35,8 +35,8 @@ std::optional<BmpHeader> readBmpHeader(const QByteArray& bytes) {
     const qsizetype pixelStart = u32(bytes, 10);
     if (pixelStart > bytes.size() || paletteStart > pixelStart) return std::nullopt;
     for (qsizetype at = paletteStart; at + 4 <= pixelStart; at += 4)
-        header.palette.push_back(qRgb(static_cast<std::uint8_t>(bytes[at + 2]), static_cast<std::uint8_t>(bytes[at + 1]),
-                                      static_cast<std::uint8_t>(bytes[at])));
+        header.palette.push_back(qRgb(static_cast<std::uint8_t>(bytes[at + 2]),
+                                      static_cast<std::uint8_t>(bytes[at + 1]), static_cast<std::uint8_t>(bytes[at])));
     return header;
 }
 
@@ -56,7 +56,8 @@ std::optional<WavFile> readWav(const QByteArray& bytes) {
             wav.bitsPerSample = u16(bytes, body + 14);
             haveFormat = true;
         } else if (id == "data") {
-            for (qsizetype i = 0; i + 1 < size; i += 2) wav.samples.push_back(static_cast<std::int16_t>(u16(bytes, body + i)));
+            for (qsizetype i = 0; i + 1 < size; i += 2)
+                wav.samples.push_back(static_cast<std::int16_t>(u16(bytes, body + i)));
             haveData = true;
         }
         at = body + size + (size & 1);

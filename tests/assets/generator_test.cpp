@@ -78,8 +78,10 @@ TEST(Generator, RefusesBadArgumentsWithAMessage) {
         {{QStringLiteral("--preview")}, 2, "usage"},
         {{QStringLiteral("--bogus")}, 2, "usage"},
         {{aFile + QStringLiteral("/inside")}, 1, "cannot"},
-        {{QStringLiteral("--preview"), scratch.filePath(QStringLiteral("sheet.png")), scratch.filePath(QStringLiteral("empty"))},
-         1, "missing picture"},
+        {{QStringLiteral("--preview"), scratch.filePath(QStringLiteral("sheet.png")),
+          scratch.filePath(QStringLiteral("empty"))},
+         1,
+         "missing picture"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());

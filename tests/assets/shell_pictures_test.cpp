@@ -15,7 +15,8 @@ using zelvora::desktop::scaledFileName;
 TEST(ShellPictures, IconHasBothSizesAtEveryScaleInSixteenColoursBlackOnWhite) {
     for (int scale : {1, 2, 3})
         for (int size : {16, 32}) {
-            const QString path = QStringLiteral("icon/") + scaledFileName(QStringLiteral("Zelvora%1.png").arg(size), scale);
+            const QString path =
+                QStringLiteral("icon/") + scaledFileName(QStringLiteral("Zelvora%1.png").arg(size), scale);
             SCOPED_TRACE(path.toStdString());
             const QImage icon = QImage::fromData(readAsset(path), "PNG");
             ASSERT_FALSE(icon.isNull());
@@ -45,7 +46,8 @@ TEST(ShellPictures, BoxPhotographAndBannerAreJpegsOfTheirWindowsSizesAtEveryScal
 }
 
 TEST(ShellPictures, BannerIsYellowLetteringOnARedOvalOnBlack) {
-    const QImage banner = QImage::fromData(readAsset(QStringLiteral("shell/Im_Foto.jpg")), "JPG").convertToFormat(QImage::Format_RGB32);
+    const QImage banner =
+        QImage::fromData(readAsset(QStringLiteral("shell/Im_Foto.jpg")), "JPG").convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(banner.isNull());
     for (QPoint corner : {QPoint(1, 1), QPoint(250, 1), QPoint(1, 82), QPoint(250, 82)})
         EXPECT_LT(QColor(banner.pixel(corner)).value(), 30) << corner.x() << "," << corner.y();

@@ -86,7 +86,8 @@ TEST_F(DenseScreen, SegmentsAreDrawnPixelForPixelFromTheSetForTheScreen) {
     const int s = scale.pictureScale();
     const QImage afresh = drawnAfresh();
     const QImage picture =
-        QImage(QStringLiteral(ZELVORA_SOURCE_ASSETS "/face/") + facePictureFile(ControlId::Im_Heli1, s)).convertToFormat(QImage::Format_RGB32);
+        QImage(QStringLiteral(ZELVORA_SOURCE_ASSETS "/face/") + facePictureFile(ControlId::Im_Heli1, s))
+            .convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(picture.size(), QSize(37, 20) * s);
     for (ControlId id : {ControlId::Im_Heli1, ControlId::Im_Heli3}) {
         const QRect place = face().faceScale().toPixels(controlInfo(id).rect());
@@ -125,8 +126,10 @@ TEST_F(DenseScreen, PartialRepaintsLeaveExactlyWhatAFullRepaintDraws) {
         face().move(0, 0);
         settle();
         face().repaint();
-        program->driver().deliver([this] { program->device().pressControl(ControlId::Puls_GameA, MouseButton::Left, 5, 5); });
-        program->driver().deliver([this] { program->device().releaseControl(ControlId::Puls_GameA, MouseButton::Left, 5, 5); });
+        program->driver().deliver(
+            [this] { program->device().pressControl(ControlId::Puls_GameA, MouseButton::Left, 5, 5); });
+        program->driver().deliver(
+            [this] { program->device().releaseControl(ControlId::Puls_GameA, MouseButton::Left, 5, 5); });
         for (int step = 0; step < 6; ++step) {
             QTest::qWait(250);
             program->driver().poll();
@@ -134,8 +137,10 @@ TEST_F(DenseScreen, PartialRepaintsLeaveExactlyWhatAFullRepaintDraws) {
             expectSamePixels(shown(), drawnAfresh(), "during play");
         }
         // Hiding every segment at once repaints the whole screen area.
-        program->driver().deliver([this] { program->device().pressControl(ControlId::Puls_Time, MouseButton::Left, 5, 5); });
-        program->driver().deliver([this] { program->device().releaseControl(ControlId::Puls_Time, MouseButton::Left, 5, 5); });
+        program->driver().deliver(
+            [this] { program->device().pressControl(ControlId::Puls_Time, MouseButton::Left, 5, 5); });
+        program->driver().deliver(
+            [this] { program->device().releaseControl(ControlId::Puls_Time, MouseButton::Left, 5, 5); });
         settle();
         expectSamePixels(shown(), drawnAfresh(), "after the game stops");
     }
@@ -159,7 +164,8 @@ TEST_F(DenseScreen, ClicksAndDragsLandOnTheSameControlsAtEveryZoom) {
         // The first and last whole logical positions over the place, and its middle.
         const double r = ratio();
         const QPoint first(static_cast<int>(std::ceil(place.left() / r)), static_cast<int>(std::ceil(place.top() / r)));
-        const QPoint last(static_cast<int>(std::floor(place.right() / r)), static_cast<int>(std::floor(place.bottom() / r)));
+        const QPoint last(static_cast<int>(std::floor(place.right() / r)),
+                          static_cast<int>(std::floor(place.bottom() / r)));
         for (const QPoint logical : {first, last, (first + last) / 2}) {
             QTest::mousePress(&face(), Qt::LeftButton, Qt::NoModifier, logical);
             EXPECT_FALSE(program->device().face().IsShown(ControlId::Puls_Time)) << logical.x() << "," << logical.y();
@@ -171,10 +177,12 @@ TEST_F(DenseScreen, ClicksAndDragsLandOnTheSameControlsAtEveryZoom) {
         const QPoint grip = logicalCentreOf(ControlId::Im_ScreenTop);
         const QPoint before = face().pos();
         const int leftBefore = program->device().windowLeft();
-        QMouseEvent press(QEvent::MouseButtonPress, grip, face().mapToGlobal(grip), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, grip, face().mapToGlobal(grip), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
         QApplication::sendEvent(&face(), &press);
         const QPoint moved = grip + QPoint(60, 45);
-        QMouseEvent move(QEvent::MouseMove, moved, face().mapToGlobal(moved), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, moved, face().mapToGlobal(moved), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
         QApplication::sendEvent(&face(), &move);
         QMouseEvent release(QEvent::MouseButtonRelease, moved, face().mapToGlobal(moved), Qt::LeftButton, Qt::NoButton,
                             Qt::NoModifier);
@@ -211,9 +219,9 @@ TEST_F(DenseScreen, ZoomKeysKeepTheCentreAndTheChoiceOutlivesTheProgram) {
     const QRect zoomed = face().geometry();
     // Inside the screen; a window larger than the screen starts at its edge.
     EXPECT_TRUE(zoomed.width() <= area.width() ? zoomed.left() >= area.left() && zoomed.right() <= area.right()
-                                                : zoomed.left() == area.left());
+                                               : zoomed.left() == area.left());
     EXPECT_TRUE(zoomed.height() <= area.height() ? zoomed.top() >= area.top() && zoomed.bottom() <= area.bottom()
-                                                  : zoomed.top() == area.top());
+                                                 : zoomed.top() == area.top());
 
     program.reset();
     start();

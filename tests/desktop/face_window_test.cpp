@@ -181,7 +181,8 @@ TEST_F(Program, ShortcutKeysOnTheFaceGoToTheMenuFirst) {
     EXPECT_FALSE(program->splashWindow().isVisible());
 
     // F3 belongs to a disabled item: swallowed, so the held GAME button does not latch the helicopter.
-    program->driver().deliver([this] { program->device().pressControl(ControlId::Puls_GameA, MouseButton::Left, 5, 5); });
+    program->driver().deliver(
+        [this] { program->device().pressControl(ControlId::Puls_GameA, MouseButton::Left, 5, 5); });
     QTest::keyPress(&face, Qt::Key_F3);
     EXPECT_FALSE(program->device().state().MoveLatch);
     QTest::keyPress(&face, Qt::Key_F5);
@@ -198,8 +199,10 @@ TEST_F(Program, ShortcutKeysOnTheFaceGoToTheMenuFirst) {
 TEST_F(Program, ArrowKeysMoveTheHelicopterOncePerPress) {
     play();
     FaceWindow& face = program->faceWindow();
-    program->driver().deliver([this] { program->device().pressControl(ControlId::Puls_GameB, MouseButton::Left, 5, 5); });
-    program->driver().deliver([this] { program->device().releaseControl(ControlId::Puls_GameB, MouseButton::Left, 5, 5); });
+    program->driver().deliver(
+        [this] { program->device().pressControl(ControlId::Puls_GameB, MouseButton::Left, 5, 5); });
+    program->driver().deliver(
+        [this] { program->device().releaseControl(ControlId::Puls_GameB, MouseButton::Left, 5, 5); });
     QTest::keyPress(&face, Qt::Key_Left);
     QTest::keyPress(&face, Qt::Key_Left, Qt::NoModifier, -1);  // the keyboard's repeat
     EXPECT_EQ(program->device().state().HeliPos, 4);

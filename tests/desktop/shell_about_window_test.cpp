@@ -20,7 +20,9 @@ using testing::ShellPictures;
 
 class AboutWindowTest : public testing::ShellWindowTest<AboutWindow> {
 protected:
-    AboutWindowTest() { QObject::connect(window.get(), &AboutWindow::closed, [this] { ++closes; }); }
+    AboutWindowTest() {
+        QObject::connect(window.get(), &AboutWindow::closed, [this] { ++closes; });
+    }
 
     void showIt() {
         window->showAndRaise();
@@ -110,9 +112,17 @@ TEST_F(AboutWindowTest, TheBannerLiesUnderARaisedFrame) {
         QPoint at;
         QColor colour;
     } probes[] = {
-        {{0, 0}, highlight},    {{254, 0}, highlight},  {{0, 82}, highlight},     {{254, 82}, highlight},
-        {{1, 1}, shadow},       {{255, 1}, shadow},     {{1, 83}, shadow},        {{255, 83}, shadow},
-        {{128, 40}, testing::kFotoColour},              {{255, 0}, black},        {{0, 83}, testing::kFotoColour},
+        {{0, 0}, highlight},
+        {{254, 0}, highlight},
+        {{0, 82}, highlight},
+        {{254, 82}, highlight},
+        {{1, 1}, shadow},
+        {{255, 1}, shadow},
+        {{1, 83}, shadow},
+        {{255, 83}, shadow},
+        {{128, 40}, testing::kFotoColour},
+        {{255, 0}, black},
+        {{0, 83}, testing::kFotoColour},
     };
     for (const auto& probe : probes) {
         const QPoint at = probe.at + QPoint(9, 9);
@@ -143,7 +153,8 @@ TEST_F(AboutWindowTest, AShownAboutWindowDoesNotHoldUpTheEndOfTheProgram) {
 
 TEST_F(AboutWindowTest, EscClosesItAsItsCloseBoxDoesOtherKeysDoNothing) {
     showIt();
-    for (Qt::Key other : {Qt::Key_Return, Qt::Key_Space, Qt::Key_F1, Qt::Key_Left}) QTest::keyClick(window.get(), other);
+    for (Qt::Key other : {Qt::Key_Return, Qt::Key_Space, Qt::Key_F1, Qt::Key_Left})
+        QTest::keyClick(window.get(), other);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(closes, 0);
 

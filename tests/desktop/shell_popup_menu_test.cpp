@@ -81,10 +81,8 @@ TEST_F(PopupMenuTest, TriggeringAnItemReportsItsIdAndDisabledItemsReportNothing)
         MenuItem item;
         std::optional<MenuItem> reported;
     } cases[] = {
-        {MenuItem::PM_1About, MenuItem::PM_1About},
-        {MenuItem::PM_3Readme, MenuItem::PM_3Readme},
-        {MenuItem::PM_4Whatsnew, std::nullopt},
-        {MenuItem::PM_6Instruct, std::nullopt},
+        {MenuItem::PM_1About, MenuItem::PM_1About}, {MenuItem::PM_3Readme, MenuItem::PM_3Readme},
+        {MenuItem::PM_4Whatsnew, std::nullopt},     {MenuItem::PM_6Instruct, std::nullopt},
         {MenuItem::PM_8Exit, MenuItem::PM_8Exit},
     };
     for (const auto& c : cases) {

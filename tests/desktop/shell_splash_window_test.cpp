@@ -63,8 +63,12 @@ TEST_F(SplashWindowTest, ShowsThePictureInItsBoxOnTheBlackGround) {
         QPoint at;
         QColor colour;
     } probes[] = {
-        {{13, 75}, testing::kPiccinaColour},  {{244, 216}, testing::kPiccinaColour}, {{128, 150}, testing::kPiccinaColour},
-        {{12, 150}, Qt::black},                {{245, 150}, Qt::black},               {{128, 217}, Qt::black},
+        {{13, 75}, testing::kPiccinaColour},
+        {{244, 216}, testing::kPiccinaColour},
+        {{128, 150}, testing::kPiccinaColour},
+        {{12, 150}, Qt::black},
+        {{245, 150}, Qt::black},
+        {{128, 217}, Qt::black},
     };
     for (const auto& probe : probes)
         EXPECT_TRUE(nearColour(shown.pixelColor(probe.at), probe.colour))

@@ -27,8 +27,8 @@ public:
     std::unique_ptr<QApplication> owned;
 };
 
-ApplicationEnvironment* const environment = static_cast<ApplicationEnvironment*>(
-    ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment));
+ApplicationEnvironment* const environment =
+    static_cast<ApplicationEnvironment*>(::testing::AddGlobalTestEnvironment(new ApplicationEnvironment));
 
 }  // namespace
 

@@ -22,7 +22,8 @@ TEST(StoreNotice, TellsTheFirstProblemOnceAndWaitsForTheGameToEnd) {
     std::vector<QString> shown;
     StoreNotice notice([&] { return inGame; }, [&](const QString& text) { shown.push_back(text); },
                        std::chrono::milliseconds(5));
-    const std::string problem = "settings file \"/home/u/.config/Quenmoth/Zelvora.conf\" cannot be read (Permission denied)";
+    const std::string problem =
+        "settings file \"/home/u/.config/Quenmoth/Zelvora.conf\" cannot be read (Permission denied)";
     notice.report(problem);
     EXPECT_TRUE(shown.empty()) << "never from inside the handler";
     notice.report("another problem");
@@ -32,7 +33,8 @@ TEST(StoreNotice, TellsTheFirstProblemOnceAndWaitsForTheGameToEnd) {
     inGame = false;
     runEventsFor(50);
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_TRUE(shown[0].contains("Settings file \"/home/u/.config/Quenmoth/Zelvora.conf\" cannot be read (Permission denied)."))
+    EXPECT_TRUE(shown[0].contains(
+        "Settings file \"/home/u/.config/Quenmoth/Zelvora.conf\" cannot be read (Permission denied)."))
         << shown[0].toStdString();
 
     notice.report("a later problem");

@@ -29,9 +29,19 @@ TEST(ZoomSteps, OnlyTheStepsAreAcceptedAsText) {
     const struct {
         const char* text;
         std::optional<int> percent;
-    } cases[] = {{"100", 100}, {"150", 150}, {"300%", 300}, {" 200 ", 200}, {"120", std::nullopt},
-                 {"0", std::nullopt}, {"-150", std::nullopt}, {"+150", std::nullopt}, {"1.5", std::nullopt},
-                 {"", std::nullopt}, {"%", std::nullopt}, {"big", std::nullopt}, {"99999999999", std::nullopt}};
+    } cases[] = {{"100", 100},
+                 {"150", 150},
+                 {"300%", 300},
+                 {" 200 ", 200},
+                 {"120", std::nullopt},
+                 {"0", std::nullopt},
+                 {"-150", std::nullopt},
+                 {"+150", std::nullopt},
+                 {"1.5", std::nullopt},
+                 {"", std::nullopt},
+                 {"%", std::nullopt},
+                 {"big", std::nullopt},
+                 {"99999999999", std::nullopt}};
     for (const auto& c : cases) EXPECT_EQ(parseZoom(QString::fromLatin1(c.text)), c.percent) << c.text;
 }
 
@@ -72,8 +82,9 @@ TEST(ZoomSettingsFile, KeepsTheZoomAndReadsDamageAsOneHundred) {
     EXPECT_EQ(settings.load(), 250);
     EXPECT_EQ(ZoomSettings(settings.path()).load(), 250) << "read back by a new reader";
 
-    for (const QByteArray& damaged : {QByteArray("zoom=120\n"), QByteArray("zoom=\n"), QByteArray("\xff\xfe\x00garbage"),
-                                      QByteArray("zoom 200\n"), QByteArray(100000, 'z')}) {
+    for (const QByteArray& damaged :
+         {QByteArray("zoom=120\n"), QByteArray("zoom=\n"), QByteArray("\xff\xfe\x00garbage"), QByteArray("zoom 200\n"),
+          QByteArray(100000, 'z')}) {
         QFile file(settings.path());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(damaged);
@@ -151,16 +162,18 @@ TEST(FaceScaleMapping, PlacesTileRepaintsCoverAndPointersLandOnTheirControl) {
                 const QRectF updatePixels(update.left() * ratio, update.top() * ratio, update.width() * ratio,
                                           update.height() * ratio);
                 // The last device pixel may stick out of a window of fractional device size.
-                const QRectF shown = QRectF(place).intersected(QRectF(0, 0, scale.windowSize().width() * ratio,
-                                                                       scale.windowSize().height() * ratio));
+                const QRectF shown = QRectF(place).intersected(
+                    QRectF(0, 0, scale.windowSize().width() * ratio, scale.windowSize().height() * ratio));
                 EXPECT_TRUE(updatePixels.contains(shown)) << control.name;
                 // Every logical pixel whose centre falls in the place maps back into the control.
-                const QRectF logical(place.left() / ratio, place.top() / ratio, place.width() / ratio, place.height() / ratio);
+                const QRectF logical(place.left() / ratio, place.top() / ratio, place.width() / ratio,
+                                     place.height() / ratio);
                 for (const QPointF probe : {logical.topLeft() + QPointF(0.5, 0.5), logical.center(),
                                             logical.bottomRight() - QPointF(0.5, 0.5)}) {
                     const QPoint face = scale.toFace(probe);
                     EXPECT_TRUE(control.rect().contains(face.x(), face.y()))
-                        << control.name << " probe " << probe.x() << "," << probe.y() << " -> " << face.x() << "," << face.y();
+                        << control.name << " probe " << probe.x() << "," << probe.y() << " -> " << face.x() << ","
+                        << face.y();
                 }
             }
         }

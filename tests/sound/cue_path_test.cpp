@@ -47,9 +47,15 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"LowerCaseOnDisk", {"sound/start.wav"}, ".\\SOUND\\START.WAV", "", "sound/start.wav"},
         PathCase{"MixedCaseOnDisk", {"Sound/Start.Wav"}, ".\\SOUND\\START.WAV", "", "Sound/Start.Wav"},
         PathCase{"ExactSpellingWinsOverOtherCases",
-                 {"SOUND/start.wav", "SOUND/START.WAV"}, ".\\SOUND\\START.WAV", "", "SOUND/START.WAV"},
+                 {"SOUND/start.wav", "SOUND/START.WAV"},
+                 ".\\SOUND\\START.WAV",
+                 "",
+                 "SOUND/START.WAV"},
         PathCase{"SeveralOtherCasesTakeTheFirstByName",
-                 {"SOUND/start.WAV", "SOUND/Start.wav"}, ".\\SOUND\\START.WAV", "", "SOUND/Start.wav"},
+                 {"SOUND/start.WAV", "SOUND/Start.wav"},
+                 ".\\SOUND\\START.WAV",
+                 "",
+                 "SOUND/Start.wav"},
         PathCase{"MissingFileKeptAsWritten", {"sound/other.wav"}, ".\\SOUND\\START.WAV", "", "sound/START.WAV"},
         PathCase{"MissingFolderKeptAsWritten", {}, ".\\SOUND\\START.WAV", "", "SOUND/START.WAV"},
         PathCase{"ForwardSlashesAndNoDot", {"sound/start.wav"}, "SOUND/START.WAV", "", "sound/start.wav"},
@@ -59,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct SearchCase {
     const char* name;
-    std::vector<std::string> onDisk;  // files under the folder
+    std::vector<std::string> onDisk;   // files under the folder
     std::vector<std::string> folders;  // searched in this order, relative to the folder
     std::string expected;              // relative to the folder
 };
@@ -87,14 +93,17 @@ TEST_P(CueSearch, TakesTheFirstFolderThatHasTheFile) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CueSearch,
     ::testing::Values(
-        SearchCase{"FirstFolderWins", {"work/SOUND/START.WAV", "data/SOUND/START.WAV"}, {"work", "data"},
+        SearchCase{"FirstFolderWins",
+                   {"work/SOUND/START.WAV", "data/SOUND/START.WAV"},
+                   {"work", "data"},
                    "work/SOUND/START.WAV"},
-        SearchCase{"SecondFolderWhenTheFirstLacksIt", {"data/sound/start.wav"}, {"work", "data"},
-                   "data/sound/start.wav"},
-        SearchCase{"AFolderOfThatNameIsNoFile", {"work/SOUND/START.WAV/x", "data/SOUND/START.WAV"},
-                   {"work", "data"}, "data/SOUND/START.WAV"},
-        SearchCase{"NowhereNamesTheLastFolder", {"work/SOUND/OTHER.WAV"}, {"work", "data"},
-                   "data/SOUND/START.WAV"}),
+        SearchCase{
+            "SecondFolderWhenTheFirstLacksIt", {"data/sound/start.wav"}, {"work", "data"}, "data/sound/start.wav"},
+        SearchCase{"AFolderOfThatNameIsNoFile",
+                   {"work/SOUND/START.WAV/x", "data/SOUND/START.WAV"},
+                   {"work", "data"},
+                   "data/SOUND/START.WAV"},
+        SearchCase{"NowhereNamesTheLastFolder", {"work/SOUND/OTHER.WAV"}, {"work", "data"}, "data/SOUND/START.WAV"}),
     [](const ::testing::TestParamInfo<SearchCase>& param) { return std::string(param.param.name); });
 
 }  // namespace

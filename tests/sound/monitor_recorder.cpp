@@ -79,7 +79,7 @@ std::vector<std::int16_t> MonitorRecorder::recordFor(std::chrono::milliseconds d
 }
 
 std::optional<MonitorRecorder::Onset> MonitorRecorder::waitForOnset(std::size_t from, int threshold,
-                                                                     std::chrono::milliseconds timeout) {
+                                                                    std::chrono::milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
     std::size_t checked = from;
     while (true) {

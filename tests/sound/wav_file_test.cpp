@@ -56,9 +56,7 @@ fs::path writeGoodWav(const fs::path& file) {
     return file;
 }
 
-std::string quoted(const fs::path& path) {
-    return '"' + path.string() + '"';
-}
+std::string quoted(const fs::path& path) { return '"' + path.string() + '"'; }
 
 struct BrokenFileCase {
     const char* name;
@@ -217,15 +215,12 @@ TEST_P(ReadableWavFile, IsReadAsSixteenBitSamplesAtItsOwnRate) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Encodings, ReadableWavFile,
-                         ::testing::Values(EncodingCase{"Pcm16", SF_FORMAT_PCM_16, 1},
-                                           EncodingCase{"PcmU8", SF_FORMAT_PCM_U8, 400},
-                                           EncodingCase{"Pcm24", SF_FORMAT_PCM_24, 2},
-                                           EncodingCase{"Float", SF_FORMAT_FLOAT, 2},
-                                           EncodingCase{"Double", SF_FORMAT_DOUBLE, 2}),
-                         [](const ::testing::TestParamInfo<EncodingCase>& param) {
-                             return std::string(param.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Encodings, ReadableWavFile,
+    ::testing::Values(EncodingCase{"Pcm16", SF_FORMAT_PCM_16, 1}, EncodingCase{"PcmU8", SF_FORMAT_PCM_U8, 400},
+                      EncodingCase{"Pcm24", SF_FORMAT_PCM_24, 2}, EncodingCase{"Float", SF_FORMAT_FLOAT, 2},
+                      EncodingCase{"Double", SF_FORMAT_DOUBLE, 2}),
+    [](const ::testing::TestParamInfo<EncodingCase>& param) { return std::string(param.param.name); });
 
 TEST(WavFile, ALongPathThatTheSystemTakesIsRead) {
     TempDir dir;
@@ -254,8 +249,7 @@ TEST(WavFile, SixteenBitSamplesComeBackExactly) {
 TEST(WavFile, StereoIsMixedDownToTheAverageOfItsChannels) {
     TempDir dir;
     // Left, right pairs in 16-bit steps of 1/32768.
-    const std::vector<double> interleaved{1000 / 32768.0, 3000 / 32768.0, -4000 / 32768.0, 0.0,
-                                          0.5, 0.5};
+    const std::vector<double> interleaved{1000 / 32768.0, 3000 / 32768.0, -4000 / 32768.0, 0.0, 0.5, 0.5};
     soundtest::writeWav(dir.path() / "CUE.WAV", 22050, 2, SF_FORMAT_PCM_16, interleaved);
 
     const WavLoadResult result = loadWavFile(dir.path() / "CUE.WAV");

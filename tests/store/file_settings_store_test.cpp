@@ -26,9 +26,7 @@ using namespace std::string_literals;
 
 using SettingsStoreFile = StoreFolder;
 
-bool mentions(const std::string& line, const std::string& fragment) {
-    return line.find(fragment) != std::string::npos;
-}
+bool mentions(const std::string& line, const std::string& fragment) { return line.find(fragment) != std::string::npos; }
 
 Settings parsedFile(const QString& path) {
     const ParsedSettings parsed = parseSettings(readBytes(path), false);
@@ -102,13 +100,29 @@ TEST_F(SettingsStoreFile, DamagedFileIsReadAsFarAsPossibleAndLeftAloneUntilTheNe
         const char* warning;           // a fragment of the one warning; nullptr: none
         Settings afterRecord;          // the file once "HiScoreB" = 9000 is stored
     } cases[] = {
-        {"binary garbage", "\x7f" "ELF\x02\x01\x01\0\0\n\xff\xd8\xff\nHiScoreA=120\n\0\0\0\n"s,
-         "120", std::nullopt, "3 lines cannot be read", {{"HiScoreA", "120"}, {"HiScoreB", "9000"}}},
-        {"bad lines", "HiScoreA=120\nnonsense\n=3\nHiScoreB=40\n", "120", "40", "2 lines cannot be read",
+        {"binary garbage",
+         "\x7f"
+         "ELF\x02\x01\x01\0\0\n\xff\xd8\xff\nHiScoreA=120\n\0\0\0\n"s,
+         "120",
+         std::nullopt,
+         "3 lines cannot be read",
          {{"HiScoreA", "120"}, {"HiScoreB", "9000"}}},
-        {"one name in two cases", "HiscoreA=300\nHISCOREA=700\n", "700", std::nullopt,
-         "\"HiscoreA\" is on 2 lines", {{"HiscoreA", "700"}, {"HiScoreB", "9000"}}},
-        {"empty text and letters", "HiScoreA=\nHiScoreB=abc\n", "", "abc",
+        {"bad lines",
+         "HiScoreA=120\nnonsense\n=3\nHiScoreB=40\n",
+         "120",
+         "40",
+         "2 lines cannot be read",
+         {{"HiScoreA", "120"}, {"HiScoreB", "9000"}}},
+        {"one name in two cases",
+         "HiscoreA=300\nHISCOREA=700\n",
+         "700",
+         std::nullopt,
+         "\"HiscoreA\" is on 2 lines",
+         {{"HiscoreA", "700"}, {"HiScoreB", "9000"}}},
+        {"empty text and letters",
+         "HiScoreA=\nHiScoreB=abc\n",
+         "",
+         "abc",
          "no whole number in \"HiScoreA\" (\"\"), \"HiScoreB\" (\"abc\")",
          {{"HiScoreA", ""}, {"HiScoreB", "9000"}}},
         {"empty file", "", std::nullopt, std::nullopt, nullptr, {{"HiScoreB", "9000"}}},

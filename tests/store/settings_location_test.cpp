@@ -45,7 +45,8 @@ TEST(SettingsLocation, KeyPathMapsToOneFileUnderTheConfigFolder) {
 // Restores an environment variable when the test ends.
 class SavedVariable {
 public:
-    explicit SavedVariable(const char* name) : name_(name), had_(qEnvironmentVariableIsSet(name)), value_(qgetenv(name)) {}
+    explicit SavedVariable(const char* name)
+        : name_(name), had_(qEnvironmentVariableIsSet(name)), value_(qgetenv(name)) {}
     ~SavedVariable() {
         if (had_) {
             qputenv(name_, value_);

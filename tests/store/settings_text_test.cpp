@@ -19,6 +19,7 @@ struct ParseCase {
 };
 
 TEST(SettingsText, ParsesWhatCanBeReadAndDescribesTheRest) {
+    // clang-format off
     const ParseCase cases[] = {
         {"clean", "HiScoreA=120\nHiScoreB=-10\n", false, {{"HiScoreA", "120"}, {"HiScoreB", "-10"}}, {}},
         {"no line end after the last line", "HiScoreA=120", false, {{"HiScoreA", "120"}}, {}},
@@ -55,6 +56,7 @@ TEST(SettingsText, ParsesWhatCanBeReadAndDescribesTheRest) {
         {"several problems at once", "x\nA=1\na=2\n", true, {{"A", "2"}},
          {"larger than 16 MiB", "line 1 cannot be read", "the name \"A\" is on 2 lines"}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         const ParsedSettings parsed = parseSettings(c.bytes, c.cutShort);
@@ -153,6 +155,7 @@ TEST(SettingsText, FormatsOneLinePerValueInOrder) {
 }
 
 TEST(SettingsText, MergeKeepsEveryRecord) {
+    // clang-format off
     const struct {
         const char* label;
         Settings inFile;
@@ -182,6 +185,7 @@ TEST(SettingsText, MergeKeepsEveryRecord) {
         {"an empty file takes ours", {}, {{"HiScoreA", "10"}, {"HiScoreB", "0"}}, "HiScoreB",
          {{"HiScoreA", "10"}, {"HiScoreB", "0"}}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         EXPECT_EQ(mergeSettings(c.inFile, c.ours, c.written), c.expected);

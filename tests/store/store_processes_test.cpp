@@ -135,8 +135,8 @@ TEST_F(SettingsStoreProcesses, WriterKilledAtAnyMomentLeavesAWholeFileWithItsLas
     // until then the record waits, and is written when the lock is broken.
     auto store = makeStore();
     store.open(kKeyPath);
-    const bool stored = store.storeText("HiScoreA", std::to_string(next)) ||
-                        store.finishWaitingWrite(StoreTiming{}.abandonedLock * 5);
+    const bool stored =
+        store.storeText("HiScoreA", std::to_string(next)) || store.finishWaitingWrite(StoreTiming{}.abandonedLock * 5);
     EXPECT_TRUE(stored);
     EXPECT_EQ(wholeFileValues(), (std::map<std::string, std::int32_t>{{"hiscorea", next}}));
     EXPECT_TRUE(warnings.empty()) << ::testing::PrintToString(warnings);

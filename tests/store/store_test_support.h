@@ -16,8 +16,7 @@
 namespace zelvora::store {
 
 inline void PrintTo(const Setting& setting, std::ostream* out) {
-    *out << '{' << ::testing::PrintToString(setting.name) << ", " << ::testing::PrintToString(setting.text)
-         << '}';
+    *out << '{' << ::testing::PrintToString(setting.name) << ", " << ::testing::PrintToString(setting.text) << '}';
 }
 
 }  // namespace zelvora::store

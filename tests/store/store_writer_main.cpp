@@ -35,9 +35,10 @@ void report(const std::string& line) {
 }
 
 int usage() {
-    std::fputs("usage: zelvora_store_writer [--file-size-limit BYTES] CONFIG_FOLDER "
-               "(rounds COUNT NAME:FIRST:STEP... | store NAME TEXT | hold-lock)\n",
-               stderr);
+    std::fputs(
+        "usage: zelvora_store_writer [--file-size-limit BYTES] CONFIG_FOLDER "
+        "(rounds COUNT NAME:FIRST:STEP... | store NAME TEXT | hold-lock)\n",
+        stderr);
     return 2;
 }
 
@@ -64,8 +65,10 @@ int runRounds(zelvora::store::FileSettingsStore& store, long count, const std::v
             const std::string value = std::to_string(one.first + round * one.step);
             const bool stored = store.storeText(one.name, value);
             allStored = allStored && (stored || store.writeWaiting());
-            report(std::string(stored ? "stored " : store.writeWaiting() ? "waiting " : "failed ") + one.name + " " +
-                   value);
+            report(std::string(stored                 ? "stored "
+                               : store.writeWaiting() ? "waiting "
+                                                      : "failed ") +
+                   one.name + " " + value);
         }
     }
     // A record still waiting for the other copy's lock is written before the end.

@@ -28,14 +28,28 @@ TEST(FaceChangesTest, ReportsOnlyWhatLooksDifferentFromTheLastReport) {
     };
     const std::vector<Case> cases{
         {"a segment shown", [](Face& f) { f.Show(Im_Heli3); }, rectsOf({Im_Heli3})},
-        {"a segment shown and hidden again", [](Face& f) { f.Show(Im_Heli3); f.Hide(Im_Heli3); }, {}},
-        {"a shown button hidden and shown again", [](Face& f) { f.Hide(Puls_Time); f.Show(Puls_Time); }, {}},
+        {"a segment shown and hidden again",
+         [](Face& f) {
+             f.Show(Im_Heli3);
+             f.Hide(Im_Heli3);
+         },
+         {}},
+        {"a shown button hidden and shown again",
+         [](Face& f) {
+             f.Hide(Puls_Time);
+             f.Show(Puls_Time);
+         },
+         {}},
         {"showing a shown control", [](Face& f) { f.Show(Im_Base); }, {}},
         {"hiding a hidden control", [](Face& f) { f.Hide(Im_Man1); }, {}},
-        {"a readout position given a digit",
-         [](Face& f) { f.GivePicture(Im_NumPos2, Im_Num8); }, rectsOf({Im_NumPos2})},
+        {"a readout position given a digit", [](Face& f) { f.GivePicture(Im_NumPos2, Im_Num8); },
+         rectsOf({Im_NumPos2})},
         {"a readout digit given and taken back",
-         [](Face& f) { f.GivePicture(Im_NumPos2, Im_Num8); f.GivePicture(Im_NumPos2, None); }, {}},
+         [](Face& f) {
+             f.GivePicture(Im_NumPos2, Im_Num8);
+             f.GivePicture(Im_NumPos2, None);
+         },
+         {}},
         {"a hidden control given a picture", [](Face& f) { f.GivePicture(Im_Heli2, Im_Heli1); }, {}},
         {"several changes, in stacking order whatever the order of the calls",
          [](Face& f) {
@@ -88,30 +102,15 @@ TEST(FaceHitTest, TheTopMostShownControlUnderThePointer) {
         ControlId expected;
     };
     const std::vector<Case> cases{
-        {0, 0, Im_Base},
-        {558, 439, Im_Base},
-        {68, 83, Puls_Time},
-        {113, 104, Puls_Time},
-        {114, 104, Im_Base},
-        {450, 90, Puls_GameA},
-        {460, 226, Puls_ACL},
-        {474, 240, Puls_ACL},
-        {475, 240, Im_Base},
-        {90, 165, Puls_TimeSet},
-        {90, 230, Puls_AlarmSet},
-        {70, 300, Puls_Left},
-        {145, 64, Im_ScreenTop},
-        {411, 243, Im_ScreenTop},
-        {412, 200, Im_Base},
-        {300, 244, Im_Base},
+        {0, 0, Im_Base},         {558, 439, Im_Base},      {68, 83, Puls_Time},      {113, 104, Puls_Time},
+        {114, 104, Im_Base},     {450, 90, Puls_GameA},    {460, 226, Puls_ACL},     {474, 240, Puls_ACL},
+        {475, 240, Im_Base},     {90, 165, Puls_TimeSet},  {90, 230, Puls_AlarmSet}, {70, 300, Puls_Left},
+        {145, 64, Im_ScreenTop}, {411, 243, Im_ScreenTop}, {412, 200, Im_Base},      {300, 244, Im_Base},
         {5, 405, Im_Base},  // a digit glyph lies there, never shown
-        {-1, 0, None},
-        {559, 10, None},
-        {10, 440, None},
+        {-1, 0, None},           {559, 10, None},          {10, 440, None},
     };
     const Face face;
-    for (const auto& c : cases)
-        EXPECT_EQ(face.controlAt(c.x, c.y), c.expected) << c.x << "," << c.y;
+    for (const auto& c : cases) EXPECT_EQ(face.controlAt(c.x, c.y), c.expected) << c.x << "," << c.y;
 }
 
 TEST(FaceHitTest, ScreenTopCoversEverySegmentEvenWhenShown) {
@@ -162,10 +161,11 @@ TEST(FaceTest, AsLoadedAndPictureSharing) {
     struct Share {
         ControlId target, source;
     };
-    const std::vector<Share> shares{{Im_Miss2, Im_Miss1},         {Im_Heli5, Im_Heli1},       {Im_Heli5ML1, Im_Heli1ML1},
-                                    {Im_Heli4Bar1, Im_Heli1Bar1}, {Im_Heli2MR1, Im_Heli1MR1}, {Im_Heli4MR2, Im_Heli1MR1},
-                                    {Im_Heli1Bar2, Im_Heli1Bar1}, {Im_Heli3ML3, Im_Heli1ML1}, {Im_Heli3Bar3, Im_Heli1Bar1},
-                                    {Im_Man3, Im_Miss1},          {Im_ManSafe2, Im_Miss1}};
+    const std::vector<Share> shares{
+        {Im_Miss2, Im_Miss1},         {Im_Heli5, Im_Heli1},       {Im_Heli5ML1, Im_Heli1ML1},
+        {Im_Heli4Bar1, Im_Heli1Bar1}, {Im_Heli2MR1, Im_Heli1MR1}, {Im_Heli4MR2, Im_Heli1MR1},
+        {Im_Heli1Bar2, Im_Heli1Bar1}, {Im_Heli3ML3, Im_Heli1ML1}, {Im_Heli3Bar3, Im_Heli1Bar1},
+        {Im_Man3, Im_Miss1},          {Im_ManSafe2, Im_Miss1}};
     for (const auto& share : shares)
         EXPECT_EQ(started.pictureOf(share.target), share.source) << controlInfo(share.target).name;
     for (const auto& control : kControls) {

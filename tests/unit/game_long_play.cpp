@@ -14,8 +14,6 @@
 namespace zelvora {
 namespace {
 
-
-
 // The spawn period that play meets, by ranges of the score: the first chance
 // up to 590, then a cycle of 400 points counted from 600 (or, in the second
 // chance, from the score at the first miss).
@@ -51,7 +49,6 @@ std::string fourDigits(int n) {
     return std::string(4 - text.size(), '0') + text;
 }
 
-
 TEST(GameLongPlay, ScoresUpToTheTopOfTheReadoutWithPaceAndRecordAtEveryLanding) {
     scenario::SimulatedDevice rig;
     rig.startToClock();
@@ -63,8 +60,8 @@ TEST(GameLongPlay, ScoresUpToTheTopOfTheReadoutWithPaceAndRecordAtEveryLanding) 
     int landingsAtTop = 0;
     for (long steps = 0; landingsAtTop < 3; ++steps) {
         ASSERT_LT(steps, 2000000) << "the pilot is stuck at Score " << d.state().Score << ", HeliPos "
-                                  << d.state().HeliPos << ", MenCarried " << d.state().MenCarried << ", at "
-                                  << d.now() << " ms";
+                                  << d.state().HeliPos << ", MenCarried " << d.state().MenCarried << ", at " << d.now()
+                                  << " ms";
         const int before = d.state().Score;
         const int carriedBefore = d.state().MenCarried;
         scenario::pilotStep(d);

@@ -23,7 +23,6 @@ namespace {
 using testing::brokenChanges;
 using testing::brokenRules;
 
-
 // What the walk has reached, so that a walk that never plays fails loudly.
 struct Reached {
     bool landingOfTwo = false;
@@ -88,7 +87,8 @@ private:
 
     std::string randomKey() {
         // Arrows, a letter and the disabled menu shortcuts F3 and F4; never Esc.
-        static constexpr std::array<int, 7> kKeys{kKeyLeft, kKeyRight, kKeyLeft, kKeyRight, 'A', functionKey(3), functionKey(4)};
+        static constexpr std::array<int, 7> kKeys{kKeyLeft, kKeyRight,      kKeyLeft,      kKeyRight,
+                                                  'A',      functionKey(3), functionKey(4)};
         const int key = kKeys[static_cast<std::size_t>(pick(static_cast<int>(kKeys.size())))];
         if (keyHeld_ == key || (keyHeld_ && pick(2) == 0)) {
             const int released = *keyHeld_;
@@ -135,11 +135,11 @@ private:
 
     std::string mouse() {
         static constexpr std::array<ControlId, 12> kControls{
-            ControlId::Puls_GameA,   ControlId::Puls_GameB,    ControlId::Puls_GameA, ControlId::Puls_GameB,
-            ControlId::Puls_Time,    ControlId::Puls_ACL,      ControlId::Puls_TimeSet, ControlId::Puls_AlarmSet,
-            ControlId::Puls_Left,    ControlId::Puls_Right,    ControlId::Im_ScreenTop, ControlId::Im_Base};
-        static constexpr std::array<MouseButton, 4> kButtons{MouseButton::Left, MouseButton::Left,
-                                                             MouseButton::Right, MouseButton::Middle};
+            ControlId::Puls_GameA, ControlId::Puls_GameB, ControlId::Puls_GameA,   ControlId::Puls_GameB,
+            ControlId::Puls_Time,  ControlId::Puls_ACL,   ControlId::Puls_TimeSet, ControlId::Puls_AlarmSet,
+            ControlId::Puls_Left,  ControlId::Puls_Right, ControlId::Im_ScreenTop, ControlId::Im_Base};
+        static constexpr std::array<MouseButton, 4> kButtons{MouseButton::Left, MouseButton::Left, MouseButton::Right,
+                                                             MouseButton::Middle};
         if (pressed_) {
             const auto [control, button] = *pressed_;
             rig_.device->releaseControl(control, button, pick(40), pick(20));

@@ -17,9 +17,9 @@ using scenario::SimulatedSound;
 using enum ControlId;
 
 const std::vector<ControlId> kBuildingSegments{
-    Im_Smoke1,     Im_Smoke2,     Im_Smoke3,  Im_Fire1,   Im_Fire2,      Im_Fire3,      Im_Fire4,
-    Im_Fire5,      Im_Building2A, Im_Building2B, Im_Quake2A, Im_Quake2B, Im_Building3A, Im_Building3B,
-    Im_Quake3A,    Im_Quake3B,    Im_Building4, Im_Quake4A, Im_Quake4B,    Im_Quake4C,    Im_Quake4D};
+    Im_Smoke1,  Im_Smoke2,     Im_Smoke3,     Im_Fire1,   Im_Fire2,   Im_Fire3,      Im_Fire4,
+    Im_Fire5,   Im_Building2A, Im_Building2B, Im_Quake2A, Im_Quake2B, Im_Building3A, Im_Building3B,
+    Im_Quake3A, Im_Quake3B,    Im_Building4,  Im_Quake4A, Im_Quake4B, Im_Quake4C,    Im_Quake4D};
 
 class PatternsTest : public ::testing::Test {
 protected:
@@ -56,14 +56,17 @@ TEST_F(PatternsTest, EachBuildingLookFromEachStartingLook) {
     const Pattern lost = &ScreenPatterns::NascondiPalazzo;
     const std::vector<Case> cases{
         {"1 in danger: smoke", {{danger, 1}}, {Im_Smoke1, Im_Smoke2, Im_Smoke3}},
-        {"1 lost: smoke and fire", {{lost, 1}},
+        {"1 lost: smoke and fire",
+         {{lost, 1}},
          {Im_Smoke1, Im_Smoke2, Im_Smoke3, Im_Fire1, Im_Fire2, Im_Fire3, Im_Fire4, Im_Fire5}},
-        {"1 in danger after lost: the fire goes, the smoke stays", {{lost, 1}, {danger, 1}},
+        {"1 in danger after lost: the fire goes, the smoke stays",
+         {{lost, 1}, {danger, 1}},
          {Im_Smoke1, Im_Smoke2, Im_Smoke3}},
         {"1 intact after lost", {{lost, 1}, {intact, 1}}, {}},
         {"2 intact: outline", {{intact, 2}}, {Im_Building2A, Im_Building2B}},
         {"2 in danger: outline and cracks", {{danger, 2}}, {Im_Building2A, Im_Building2B, Im_Quake2A, Im_Quake2B}},
-        {"2 intact after danger: the cracks go, the outline stays", {{danger, 2}, {intact, 2}},
+        {"2 intact after danger: the cracks go, the outline stays",
+         {{danger, 2}, {intact, 2}},
          {Im_Building2A, Im_Building2B}},
         {"2 lost after danger", {{danger, 2}, {lost, 2}}, {}},
         {"3 intact", {{intact, 3}}, {Im_Building3A, Im_Building3B}},
@@ -73,7 +76,8 @@ TEST_F(PatternsTest, EachBuildingLookFromEachStartingLook) {
         {"4 in danger", {{danger, 4}}, {Im_Building4, Im_Quake4A, Im_Quake4B, Im_Quake4C, Im_Quake4D}},
         {"4 intact after danger", {{danger, 4}, {intact, 4}}, {Im_Building4}},
         {"4 lost after danger", {{danger, 4}, {lost, 4}}, {}},
-        {"each building's pattern touches only that building", {{danger, 2}, {lost, 1}, {intact, 4}, {danger, 3}},
+        {"each building's pattern touches only that building",
+         {{danger, 2}, {lost, 1}, {intact, 4}, {danger, 3}},
          {Im_Building2A, Im_Building2B, Im_Quake2A, Im_Quake2B, Im_Smoke1, Im_Smoke2, Im_Smoke3, Im_Fire1, Im_Fire2,
           Im_Fire3, Im_Fire4, Im_Fire5, Im_Building4, Im_Building3A, Im_Building3B, Im_Quake3A, Im_Quake3B}},
     };
@@ -106,7 +110,8 @@ TEST_F(PatternsTest, WholeScreenPatternsKeepTheReadoutAndTheirHandsOffState) {
     state.HeliEnabled = true;
     state.MoveLatch = true;
     timers.setEnabled(TimerId::TimerGioco, true);
-    for (int p = 1; p <= 4; ++p) face.GivePicture(seg.DigitPos[static_cast<size_t>(p)], seg.Digits[static_cast<size_t>(p)]);
+    for (int p = 1; p <= 4; ++p)
+        face.GivePicture(seg.DigitPos[static_cast<size_t>(p)], seg.Digits[static_cast<size_t>(p)]);
     auto readout = [&] {
         std::vector<ControlId> pictures;
         for (int p = 1; p <= 4; ++p) pictures.push_back(face.pictureOf(seg.DigitPos[static_cast<size_t>(p)]));
@@ -136,10 +141,10 @@ TEST_F(PatternsTest, PreparaSchermoFromEverySegmentShown) {
     std::set<ControlId> shown;
     for (const auto& control : kControls)
         if (face.IsShown(control.id)) shown.insert(control.id);
-    const std::set<ControlId> expected{Im_Base,     Puls_Time,  Puls_GameA, Puls_GameB, Puls_Left,     Puls_Right,
-                                       Puls_TimeSet, Puls_AlarmSet, Puls_ACL, Im_NumPos1, Im_NumPos2,   Im_NumPos3,
-                                       Im_NumPos4,  Im_Heli5,   Im_Building2A, Im_Building2B, Im_Building3A,
-                                       Im_Building3B, Im_Building4, Im_ScreenTop};
+    const std::set<ControlId> expected{Im_Base,       Puls_Time,     Puls_GameA,    Puls_GameB,   Puls_Left,
+                                       Puls_Right,    Puls_TimeSet,  Puls_AlarmSet, Puls_ACL,     Im_NumPos1,
+                                       Im_NumPos2,    Im_NumPos3,    Im_NumPos4,    Im_Heli5,     Im_Building2A,
+                                       Im_Building2B, Im_Building3A, Im_Building3B, Im_Building4, Im_ScreenTop};
     EXPECT_EQ(shown, expected);
 }
 

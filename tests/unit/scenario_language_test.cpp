@@ -116,8 +116,8 @@ TEST(ScenarioLanguageTest, LinesItCannotUnderstandFailTheFileWithTheirLineNumber
         {"set gap 10\nset $gap 5\n", "bad counter name: $gap", 2},
         {"set gap -5\nwait $gap\n", "wait out of range: -5", 2},
         {"set n 2\nrepeat $n $n\nend\n", "usage: repeat N", 2},
-        {"set gap 1\nscreen 800 600\nwait $gap\nset gap 2\nscreen 800 600\n",
-         "set-up command after start-up: screen", 5},
+        {"set gap 1\nscreen 800 600\nwait $gap\nset gap 2\nscreen 800 600\n", "set-up command after start-up: screen",
+         5},
     };
     for (const auto& c : cases) {
         const Outcome o = run(c.text);
@@ -130,13 +130,13 @@ TEST(ScenarioLanguageTest, LinesItCannotUnderstandFailTheFileWithTheirLineNumber
 }
 
 TEST(ScenarioLanguageTest, AFailedCheckDoesNotStopTheFile) {
-    const Outcome o = run(
-        "start\n"
-        "expect Mode 3\n"           // fails
-        "expect readout 1 2 3 4\n"  // fails
-        "play\n"
-        "expect readout 8 8 8 8\n"  // holds: the lines after the failures still ran
-        "expect hidden SplashForm\n");
+    const Outcome o =
+        run("start\n"
+            "expect Mode 3\n"           // fails
+            "expect readout 1 2 3 4\n"  // fails
+            "play\n"
+            "expect readout 8 8 8 8\n"  // holds: the lines after the failures still ran
+            "expect hidden SplashForm\n");
     EXPECT_TRUE(ranToTheEnd(o, 4, 2));
     EXPECT_FALSE(o.result.passed);
     EXPECT_TRUE(contains(o.output, "t.scenario:2: expected Mode 3, got 0\n")) << o.output;
@@ -159,30 +159,30 @@ TEST(ScenarioLanguageTest, FailuresBeforeAnErrorAreStillReported) {
 }
 
 TEST(ScenarioLanguageTest, APassingFileReportsItsChecks) {
-    const Outcome o = run(
-        "# set-up first, then start is implied by the first event\n"
-        "time 23:59:58.500\n"
-        "screen 800 600\n"
-        "stored HiscoreB   250 \n"
-        "cuelength Start 300\n"
-        "play   # comments end lines\n"
-        "expect window 120 80\n"
-        "expect HiscoreB 250\n"
-        "expect store hiscoreb 250\n"
-        "wait 2001\n"
-        "expect readout 1 2 0 0\n"
-        "expect hidden Im_TimePM\n"
-        "down Puls_GameA\n"
-        "expect cues Open:Start Open:Danger Open:Miss Open:Bar Stop:Start Stop:Danger Stop:Miss Stop:Bar "
-        "Rewind:Start Rewind:Danger Rewind:Miss Rewind:Bar Play:Start\n"
-        "wait 299\n"
-        "expect sounding Start\n"
-        "wait 1\n"
-        "expect silent Start\n"
-        "expect cues\n"
-        "key down F2\n"
-        "expect opened .\\readme.txt\n"
-        "expect opened\n");
+    const Outcome o =
+        run("# set-up first, then start is implied by the first event\n"
+            "time 23:59:58.500\n"
+            "screen 800 600\n"
+            "stored HiscoreB   250 \n"
+            "cuelength Start 300\n"
+            "play   # comments end lines\n"
+            "expect window 120 80\n"
+            "expect HiscoreB 250\n"
+            "expect store hiscoreb 250\n"
+            "wait 2001\n"
+            "expect readout 1 2 0 0\n"
+            "expect hidden Im_TimePM\n"
+            "down Puls_GameA\n"
+            "expect cues Open:Start Open:Danger Open:Miss Open:Bar Stop:Start Stop:Danger Stop:Miss Stop:Bar "
+            "Rewind:Start Rewind:Danger Rewind:Miss Rewind:Bar Play:Start\n"
+            "wait 299\n"
+            "expect sounding Start\n"
+            "wait 1\n"
+            "expect silent Start\n"
+            "expect cues\n"
+            "key down F2\n"
+            "expect opened .\\readme.txt\n"
+            "expect opened\n");
     EXPECT_TRUE(o.result.passed) << o.output;
     EXPECT_EQ(o.result.checks, 11);
     EXPECT_EQ(o.output, "t.scenario: ok (11 checks)\n");
@@ -248,26 +248,27 @@ TEST(ScenarioLanguageTest, OnlyRegularFilesOfBoundedSizeAreReadAndOtherwiseTheRe
 TEST(ScenarioLanguageTest, ControlCharactersFromTheFileAreShownEscaped) {
     const Outcome o = run("\x1b]0;TITLE\x07\n");
     EXPECT_TRUE(contains(o.output, "t.scenario:1: error: unknown command: \\x1b]0;TITLE\\x07\n")) << o.output;
-    const Outcome c1 = run("stored Note a\xc2\x9b" "b\ndump\n");
+    const Outcome c1 =
+        run("stored Note a\xc2\x9b"
+            "b\ndump\n");
     EXPECT_TRUE(contains(c1.output, "note='a\\x9bb'")) << c1.output;
     EXPECT_FALSE(contains(o.output + c1.output, "\x1b")) << o.output;
 }
 
 TEST(ScenarioLanguageTest, AfterExitNothingReachesTheDevice) {
     for (const char* exit : {"menu PM_8Exit", "key down Esc"}) {
-        const Outcome o = run(std::string(
-                                  "play\n"
-                                  "wait 2000\n"
-                                  "down Puls_GameA\n"
-                                  "up Puls_GameA\n") +
+        const Outcome o = run(std::string("play\n"
+                                          "wait 2000\n"
+                                          "down Puls_GameA\n"
+                                          "up Puls_GameA\n") +
                               exit +
                               "\n"
                               "expect quit true\n"
-                              "wait 60000\n"        // no tick: the game neither spawns nor ends
+                              "wait 60000\n"  // no tick: the game neither spawns nor ends
                               "expect TickCount 1\n"
                               "expect running TimerAvvio\n"
                               "expect sounding Start\n"
-                              "down Puls_ACL\n"     // no press reaches the device
+                              "down Puls_ACL\n"  // no press reaches the device
                               "key down left\n"
                               "expect HeliPos 5\n"
                               "expect InGame true\n"
@@ -279,25 +280,25 @@ TEST(ScenarioLanguageTest, AfterExitNothingReachesTheDevice) {
 }
 
 TEST(ScenarioLanguageTest, ARepeatedBlockRunsItsLinesThatManyTimes) {
-    const Outcome o = run(
-        "play\n"
-        "wait 2000\n"
-        "down Puls_GameA\n"
-        "up Puls_GameA\n"
-        "repeat 3   # three steps left\n"
-        "  key down left\n"
-        "  key up left\n"
-        "  repeat 2\n"
-        "    expect InGame true\n"
-        "  end\n"
-        "end\n"
-        "expect HeliPos 2\n"
-        "repeat 0\n"
-        "  expect HeliPos 1\n"
-        "end\n"
-        "repeat 2\n"
-        "  expect HeliPos 7\n"
-        "end\n");
+    const Outcome o =
+        run("play\n"
+            "wait 2000\n"
+            "down Puls_GameA\n"
+            "up Puls_GameA\n"
+            "repeat 3   # three steps left\n"
+            "  key down left\n"
+            "  key up left\n"
+            "  repeat 2\n"
+            "    expect InGame true\n"
+            "  end\n"
+            "end\n"
+            "expect HeliPos 2\n"
+            "repeat 0\n"
+            "  expect HeliPos 1\n"
+            "end\n"
+            "repeat 2\n"
+            "  expect HeliPos 7\n"
+            "end\n");
     EXPECT_TRUE(ranToTheEnd(o, 9, 2));
     // A failure inside a block names the line of the file.
     EXPECT_TRUE(contains(o.output, "t.scenario:17: expected HeliPos 7, got 2\n")) << o.output;
@@ -334,25 +335,25 @@ TEST(ScenarioLanguageTest, ACounterStandsForItsValueInTheLaterWordsOfALine) {
 }
 
 TEST(ScenarioLanguageTest, CountersCarryTheirValuesFromOnePassOfARepeatedBlockToTheNext) {
-    const Outcome o = run(
-        "set passes 2\n"
-        "set position 5\n"
-        "play\n"
-        "wait 2000\n"
-        "down Puls_GameA\n"
-        "up Puls_GameA\n"
-        "repeat $passes\n"
-        "  set steps 0\n"  // set anew each pass
-        "  repeat 2\n"
-        "    key down left\n"
-        "    key up left\n"
-        "    add position -1\n"
-        "    add steps 1\n"
-        "  end\n"
-        "  expect HeliPos $position\n"  // 3, then 1
-        "  expect Mode $steps\n"        // fails: Mode is 1 in a game
-        "end\n"
-        "expect HeliPos $position\n");
+    const Outcome o =
+        run("set passes 2\n"
+            "set position 5\n"
+            "play\n"
+            "wait 2000\n"
+            "down Puls_GameA\n"
+            "up Puls_GameA\n"
+            "repeat $passes\n"
+            "  set steps 0\n"  // set anew each pass
+            "  repeat 2\n"
+            "    key down left\n"
+            "    key up left\n"
+            "    add position -1\n"
+            "    add steps 1\n"
+            "  end\n"
+            "  expect HeliPos $position\n"  // 3, then 1
+            "  expect Mode $steps\n"        // fails: Mode is 1 in a game
+            "end\n"
+            "expect HeliPos $position\n");
     EXPECT_TRUE(ranToTheEnd(o, 5, 2));
     // A failure names the value, on the line of the file.
     EXPECT_TRUE(contains(o.output, "t.scenario:16: expected Mode 2, got 1\nt.scenario:16: expected Mode 2, got 1\n"))
@@ -362,10 +363,10 @@ TEST(ScenarioLanguageTest, CountersCarryTheirValuesFromOnePassOfARepeatedBlockTo
 TEST(ScenarioLanguageTest, ASpawnWithEveryWindowLitDoesNotHang) {
     // PLAY during a game lights every segment, the four men included, with
     // one man counted: the next spawn finds no free window and places none.
-    const Outcome o = run(
-        "play\nwait 2000\ndown Puls_GameB\nup Puls_GameB\nwait 4550\nexpect TickCount 24\n"
-        "play\nexpect shown Im_Man1 Im_Man2 Im_Man3 Im_Man4\nexpect MenWaiting 1\n"
-        "wait 1600\nexpect TickCount 1\nexpect MenWaiting 1\n");
+    const Outcome o =
+        run("play\nwait 2000\ndown Puls_GameB\nup Puls_GameB\nwait 4550\nexpect TickCount 24\n"
+            "play\nexpect shown Im_Man1 Im_Man2 Im_Man3 Im_Man4\nexpect MenWaiting 1\n"
+            "wait 1600\nexpect TickCount 1\nexpect MenWaiting 1\n");
     EXPECT_TRUE(o.result.passed) << o.output;
 }
 

@@ -31,6 +31,7 @@ struct Case {
 };
 
 TEST(SimulatedSoundTest, PositionModel) {
+    // clang-format off
     const std::vector<Case> cases{
         {"plays its length from the start, then is silent at the end",
          1000,
@@ -59,6 +60,7 @@ TEST(SimulatedSoundTest, PositionModel) {
          {{0, Op::Play}, {700, Op::Stop}, {700, Op::Rewind}, {700, Op::Play}, {1699, Op::Check, true, 999}}},
         {"a cue of no length never sounds", 0, {{0, Op::Play}, {0, Op::Check, false, 0}}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         std::int64_t now = 0;
         SimulatedSound sound([&] { return now; });
@@ -143,6 +145,7 @@ TEST(CuePlayersTest, OpeningStopsAtTheFirstFailure) {
         std::optional<std::string> error;
         std::vector<std::string> opened;
     };
+    // clang-format off
     const std::vector<OpenCase> cases{
         {std::nullopt, "", std::nullopt,
          {".\\SOUND\\START.WAV", ".\\SOUND\\DANGER.WAV", ".\\SOUND\\MISS.WAV", ".\\SOUND\\BAR.WAV"}},
@@ -152,13 +155,15 @@ TEST(CuePlayersTest, OpeningStopsAtTheFirstFailure) {
         {Cue::Bar, "", "Unknown error code",
          {".\\SOUND\\START.WAV", ".\\SOUND\\DANGER.WAV", ".\\SOUND\\MISS.WAV", ".\\SOUND\\BAR.WAV"}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         ScriptedOutput output;
         output.failAt = c.failAt;
         output.failText = c.failText;
         CuePlayers players(output);
         std::vector<std::string> noted;
-        players.setListener([&](CueOp op, Cue cue) { noted.push_back(std::string(cueOpName(op)) + ":" + std::string(cueName(cue))); });
+        players.setListener(
+            [&](CueOp op, Cue cue) { noted.push_back(std::string(cueOpName(op)) + ":" + std::string(cueName(cue))); });
         EXPECT_EQ(openError(players), c.error);
         std::vector<std::string> expectedCalls;
         for (const auto& path : c.opened) expectedCalls.push_back("open " + path);
@@ -178,7 +183,8 @@ TEST(CuePlayersTest, EveryOperationIsNotedButOnlyOpenPlayersReceiveIt) {
     output.failText = "No sound device.";
     CuePlayers players(output);
     std::vector<std::string> noted;
-    players.setListener([&](CueOp op, Cue cue) { noted.push_back(std::string(cueOpName(op)) + ":" + std::string(cueName(cue))); });
+    players.setListener(
+        [&](CueOp op, Cue cue) { noted.push_back(std::string(cueOpName(op)) + ":" + std::string(cueName(cue))); });
     ASSERT_TRUE(openError(players).has_value());
     output.calls.clear();
     noted.clear();
@@ -186,11 +192,11 @@ TEST(CuePlayersTest, EveryOperationIsNotedButOnlyOpenPlayersReceiveIt) {
     players.Play(Cue::Danger);
     players.Play(Cue::Miss);
     players.BloccaMPlayers();
-    EXPECT_EQ(noted, (std::vector<std::string>{"Play:Danger", "Play:Miss", "Stop:Start", "Stop:Danger", "Stop:Miss",
-                                               "Stop:Bar", "Rewind:Start", "Rewind:Danger", "Rewind:Miss",
-                                               "Rewind:Bar"}));
-    EXPECT_EQ(output.calls, (std::vector<std::string>{"play Danger", "stop Start", "stop Danger", "rewind Start",
-                                                      "rewind Danger"}));
+    EXPECT_EQ(noted,
+              (std::vector<std::string>{"Play:Danger", "Play:Miss", "Stop:Start", "Stop:Danger", "Stop:Miss",
+                                        "Stop:Bar", "Rewind:Start", "Rewind:Danger", "Rewind:Miss", "Rewind:Bar"}));
+    EXPECT_EQ(output.calls,
+              (std::vector<std::string>{"play Danger", "stop Start", "stop Danger", "rewind Start", "rewind Danger"}));
 }
 
 TEST(CuePlayersTest, BloccaMPlayersLeavesEveryCueSilentAtItsStart) {

@@ -73,8 +73,8 @@ TEST(SchedulerTest, TicksComeInTimeOrderAtTheirDueTimes) {
     s.start(TimerGioco, 200);
     s.start(TimerACL, 500);
     s.advanceTo(1000);
-    const std::vector<Tick> expected{{200, TimerGioco}, {300, TimerMiss}, {400, TimerGioco}, {500, TimerACL},
-                                     {600, TimerMiss},  {600, TimerGioco}, {800, TimerGioco}, {900, TimerMiss},
+    const std::vector<Tick> expected{{200, TimerGioco},  {300, TimerMiss},  {400, TimerGioco}, {500, TimerACL},
+                                     {600, TimerMiss},   {600, TimerGioco}, {800, TimerGioco}, {900, TimerMiss},
                                      {1000, TimerGioco}, {1000, TimerACL}};
     EXPECT_EQ(s.ticks, expected);
     EXPECT_EQ(s.timers.now(), 1000);
@@ -237,9 +237,9 @@ TEST(SchedulerTest, HandlerThatStartsTimersSchedulesThemFromItsOwnTick) {
     s.handlers[TimerClock] = [&] { s.timers.setInterval(TimerClock, 500); };
     s.start(TimerACL, 2000);
     s.advanceTo(2600);
-    const std::vector<Tick> expected{{2000, TimerACL},    {2001, TimerClock}, {2100, TimerGioco}, {2200, TimerGioco},
-                                     {2300, TimerGioco}, {2400, TimerGioco},  {2500, TimerGioco}, {2501, TimerClock},
-                                     {2600, TimerGioco}};
+    const std::vector<Tick> expected{{2000, TimerACL},   {2001, TimerClock}, {2100, TimerGioco},
+                                     {2200, TimerGioco}, {2300, TimerGioco}, {2400, TimerGioco},
+                                     {2500, TimerGioco}, {2501, TimerClock}, {2600, TimerGioco}};
     EXPECT_EQ(s.ticks, expected);
     EXPECT_FALSE(s.timers.enabled(TimerACL));
 }

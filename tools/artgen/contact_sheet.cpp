@@ -57,11 +57,11 @@ QImage gameB(const AssetFiles& files) {
 // Building 1 lost in flames, building 4 cracking, two men set down on the
 // ledge, a crash at the left edge; every button held down.
 QImage lossesAndPressedButtons(const AssetFiles& files) {
-    return faceWith(files, 30,
-                    {Im_Smoke1, Im_Smoke2, Im_Smoke3, Im_Fire1, Im_Fire2, Im_Fire3, Im_Fire4, Im_Fire5, Im_Building3A,
-                     Im_Building3B, Im_Building4, Im_Quake4A, Im_Quake4B, Im_Quake4C, Im_Quake4D, Im_Heli5, Im_ManSafe1,
-                     Im_ManSafe2, Im_HeliMissL, Im_Miss1, Im_Miss2, Im_Heli3Bar1, Im_Heli3Bar2, Im_Heli3Bar3,
-                     Im_Heli3ML3, Im_Heli1Bar1, Im_Heli1Bar2, Im_Heli1MR2, Im_Man2, Im_Man4},
+    return faceWith(files, 30, {Im_Smoke1,    Im_Smoke2,    Im_Smoke3,     Im_Fire1,      Im_Fire2,     Im_Fire3,
+                                Im_Fire4,     Im_Fire5,     Im_Building3A, Im_Building3B, Im_Building4, Im_Quake4A,
+                                Im_Quake4B,   Im_Quake4C,   Im_Quake4D,    Im_Heli5,      Im_ManSafe1,  Im_ManSafe2,
+                                Im_HeliMissL, Im_Miss1,     Im_Miss2,      Im_Heli3Bar1,  Im_Heli3Bar2, Im_Heli3Bar3,
+                                Im_Heli3ML3,  Im_Heli1Bar1, Im_Heli1Bar2,  Im_Heli1MR2,   Im_Man2,      Im_Man4},
                     {Puls_Time, Puls_GameA, Puls_GameB, Puls_Left, Puls_Right});
 }
 
@@ -82,11 +82,11 @@ QImage contactSheet(const AssetFiles& files) {
     };
     const QImage all = allSegments(files);
     const QImage game = gameB(files);
-    const std::array<Panel, 4> faces = {{{QStringLiteral("every segment, 88:88"), all},
-                                         {QStringLiteral("clock 12:45 PM"), clockAt1245(files)},
-                                         {QStringLiteral("game B: two aboard, danger, one chance lost"), game},
-                                         {QStringLiteral("fire, quake, landing, crash; buttons held"),
-                                          lossesAndPressedButtons(files)}}};
+    const std::array<Panel, 4> faces = {
+        {{QStringLiteral("every segment, 88:88"), all},
+         {QStringLiteral("clock 12:45 PM"), clockAt1245(files)},
+         {QStringLiteral("game B: two aboard, danger, one chance lost"), game},
+         {QStringLiteral("fire, quake, landing, crash; buttons held"), lossesAndPressedButtons(files)}}};
     const QImage lcdAll = enlarged(all.copy(kLcdWindow), kLcdZoom);
     const QImage lcdGame = enlarged(game.copy(kLcdWindow), kLcdZoom);
 

@@ -16,7 +16,7 @@ struct Note {
     double level = 1.0;
 };
 
-constexpr double kRampMs = 3.0;           // per-note attack and release
+constexpr double kRampMs = 3.0;  // per-note attack and release
 constexpr double kHighestPartialHz = 15000.0;
 constexpr double kPeakDbfs = -1.0;
 
@@ -88,16 +88,14 @@ std::vector<std::int16_t> finish(std::vector<double> samples) {
 // Equal-tempered pitch from a note number, A4 = 69.
 double pitch(int midiNote) { return 440.0 * std::pow(2.0, (midiNote - 69) / 12.0); }
 
-Note tone(int midiNote, double toneMs, double restMs) {
-    return {pitch(midiNote), pitch(midiNote), toneMs, restMs};
-}
+Note tone(int midiNote, double toneMs, double restMs) { return {pitch(midiNote), pitch(midiNote), toneMs, restMs}; }
 
 }  // namespace
 
 std::vector<std::int16_t> startCue() {
     // C6 E6 G6 C7, a breath, then G6 and a held C7.
-    return finish(render({tone(84, 85, 25), tone(88, 85, 25), tone(91, 85, 25), tone(96, 110, 70),
-                          tone(91, 85, 25), tone(96, 330, 0)}));
+    return finish(render(
+        {tone(84, 85, 25), tone(88, 85, 25), tone(91, 85, 25), tone(96, 110, 70), tone(91, 85, 25), tone(96, 330, 0)}));
 }
 
 std::vector<std::int16_t> dangerCue() {
@@ -112,12 +110,10 @@ std::vector<std::int16_t> dangerCue() {
 
 std::vector<std::int16_t> missCue() {
     // Stepping down, then a last note that sags away.
-    return finish(render({tone(91, 130, 35), tone(88, 130, 35), tone(84, 130, 35), tone(79, 130, 45),
-                          {pitch(76), pitch(64), 520, 0}}));
+    return finish(render(
+        {tone(91, 130, 35), tone(88, 130, 35), tone(84, 130, 35), tone(79, 130, 45), {pitch(76), pitch(64), 520, 0}}));
 }
 
-std::vector<std::int16_t> barCue() {
-    return finish(render({{pitch(103), pitch(98), 30, 0, 1.0}}));
-}
+std::vector<std::int16_t> barCue() { return finish(render({{pitch(103), pitch(98), 30, 0, 1.0}})); }
 
 }  // namespace artgen

@@ -59,7 +59,8 @@ void paintCard(QPainter& p) {
     p.setClipPath(card);
     for (int y = 0; y < zelvora::kFaceHeight; ++y) {
         const double v = noise.symmetric();
-        const QColor streak = v > 0 ? QColor(255, 255, 250, static_cast<int>(v * 22)) : QColor(60, 55, 45, static_cast<int>(-v * 16));
+        const QColor streak =
+            v > 0 ? QColor(255, 255, 250, static_cast<int>(v * 22)) : QColor(60, 55, 45, static_cast<int>(-v * 16));
         p.fillRect(QRectF(0, y, zelvora::kFaceWidth, 1), streak);
     }
     // A broad soft reflection of the room's light across the card.
@@ -96,8 +97,9 @@ void paintPanel(QPainter& p) {
     p.setClipPath(panel);
     for (int y = static_cast<int>(kPanelRect.top()); y < kPanelRect.bottom(); ++y) {
         const double v = noise.symmetric();
-        p.fillRect(QRectF(kPanelRect.left(), y, kPanelRect.width(), 1),
-                   v > 0 ? QColor(255, 220, 210, static_cast<int>(v * 10)) : QColor(0, 0, 0, static_cast<int>(-v * 14)));
+        p.fillRect(
+            QRectF(kPanelRect.left(), y, kPanelRect.width(), 1),
+            v > 0 ? QColor(255, 220, 210, static_cast<int>(v * 10)) : QColor(0, 0, 0, static_cast<int>(-v * 14)));
     }
     QLinearGradient gloss(0, kPanelRect.top(), 0, kPanelRect.top() + 70);
     gloss.setColorAt(0, QColor(255, 235, 225, 40));
@@ -254,15 +256,19 @@ void paintPanelLabels(QPainter& p) {
         return QPointF(r.center().x(), r.top() - gap);
     };
     drawLettering(p, QStringLiteral("TIME"), below(ControlId::Puls_Time, 8), 8.5, kPanelLettering, Weight::Bold, 0.8);
-    drawLettering(p, QStringLiteral("TIME(S)"), above(ControlId::Puls_TimeSet, 6), 7.5, kPanelLettering, Weight::Bold, 0.5);
-    drawLettering(p, QStringLiteral("ALARM"), above(ControlId::Puls_AlarmSet, 6), 7.5, kPanelLettering, Weight::Bold, 0.6);
-    drawLettering(p, QStringLiteral("GAME A"), below(ControlId::Puls_GameA, 8), 8.5, kPanelLettering, Weight::Bold, 0.8);
-    drawLettering(p, QStringLiteral("GAME B"), below(ControlId::Puls_GameB, 8), 8.5, kPanelLettering, Weight::Bold, 0.8);
+    drawLettering(p, QStringLiteral("TIME(S)"), above(ControlId::Puls_TimeSet, 6), 7.5, kPanelLettering, Weight::Bold,
+                  0.5);
+    drawLettering(p, QStringLiteral("ALARM"), above(ControlId::Puls_AlarmSet, 6), 7.5, kPanelLettering, Weight::Bold,
+                  0.6);
+    drawLettering(p, QStringLiteral("GAME A"), below(ControlId::Puls_GameA, 8), 8.5, kPanelLettering, Weight::Bold,
+                  0.8);
+    drawLettering(p, QStringLiteral("GAME B"), below(ControlId::Puls_GameB, 8), 8.5, kPanelLettering, Weight::Bold,
+                  0.8);
     drawLettering(p, QStringLiteral("ACL"), above(ControlId::Puls_ACL, 6), 7.5, kPanelLettering, Weight::Bold, 0.6);
     // The name of the game over the window, and the maker under it.
     drawLettering(p, QStringLiteral("ZELVORA"), QPointF(278.5, 38), 13, kPanelLettering, Weight::Bold, 4.0);
-    drawLettering(p, QStringLiteral("NIGHT  \u00B7  RESCUE"), QPointF(278.5, 264), 7.5, kPanelLettering,
-                  Weight::Bold, 1.6);
+    drawLettering(p, QStringLiteral("NIGHT  \u00B7  RESCUE"), QPointF(278.5, 264), 7.5, kPanelLettering, Weight::Bold,
+                  1.6);
 }
 
 // The emblem between the arrow buttons: a twin-rotor helicopter with a man

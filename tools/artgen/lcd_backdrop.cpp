@@ -90,16 +90,16 @@ void paintBurningBuilding(QPainter& p) {
     p.drawRect(QRectF(168, 188, 44, 1.2));
     p.drawRect(QRectF(168, 213, 44, 1.2));
     p.setBrush(kLitWindow);
-    for (const QRectF& w : {QRectF(186, 163, 19, 20), QRectF(172, 166, 9, 14), QRectF(172, 194, 9, 14),
-                            QRectF(183, 194, 10, 16), QRectF(197, 194, 10, 16), QRectF(172, 218, 9, 14),
-                            QRectF(184, 218, 9, 15), QRectF(197, 218, 10, 15)})
+    for (const QRectF& w :
+         {QRectF(186, 163, 19, 20), QRectF(172, 166, 9, 14), QRectF(172, 194, 9, 14), QRectF(183, 194, 10, 16),
+          QRectF(197, 194, 10, 16), QRectF(172, 218, 9, 14), QRectF(184, 218, 9, 15), QRectF(197, 218, 10, 15)})
         p.drawRect(w);
     // Window frames, so that the openings read as openings.
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(kStone.darker(160), 0.8));
-    for (const QRectF& w : {QRectF(186, 163, 19, 20), QRectF(172, 166, 9, 14), QRectF(172, 194, 9, 14),
-                            QRectF(183, 194, 10, 16), QRectF(197, 194, 10, 16), QRectF(172, 218, 9, 14),
-                            QRectF(184, 218, 9, 15), QRectF(197, 218, 10, 15)})
+    for (const QRectF& w :
+         {QRectF(186, 163, 19, 20), QRectF(172, 166, 9, 14), QRectF(172, 194, 9, 14), QRectF(183, 194, 10, 16),
+          QRectF(197, 194, 10, 16), QRectF(172, 218, 9, 14), QRectF(184, 218, 9, 15), QRectF(197, 218, 10, 15)})
         p.drawRect(w);
     p.setPen(QPen(kStone.darker(170), 1.0));
     p.drawLine(QPointF(168, 158), QPointF(168, 244));
@@ -122,6 +122,7 @@ void paintRuin(QPainter& p, const QPolygonF& outline, std::initializer_list<QRec
 // Buildings 2 to 4: what the quake leaves standing. Their upper storeys are
 // LCD segments and sit on these jagged tops.
 void paintRuins(QPainter& p) {
+    // clang-format off
     paintRuin(p, polygon({{222, 244}, {222, 210}, {227, 208}, {233, 212}, {239, 209}, {245, 212}, {250, 209}, {250, 197},
                           {253, 195}, {256, 198}, {256, 244}}),
               {QRectF(226, 217, 6, 8), QRectF(237, 217, 6, 8), QRectF(226, 231, 6, 8), QRectF(237, 231, 6, 8),
@@ -134,6 +135,7 @@ void paintRuins(QPainter& p) {
                           {340, 186}, {344, 190}, {348, 185}, {352, 188}, {352, 244}}),
               {QRectF(307, 190, 4, 7), QRectF(307, 208, 4, 7), QRectF(307, 226, 4, 7), QRectF(338, 196, 5, 8),
                QRectF(338, 210, 5, 8), QRectF(338, 224, 5, 8), QRectF(318, 238, 6, 5)});
+    // clang-format on
 }
 
 // The tall brick building at the right edge: arched windows, and a stone
@@ -190,8 +192,17 @@ void paintMissBox(QPainter& p) {
 void paintGround(QPainter& p) {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(86, 76, 72));
-    p.drawPolygon(polygon({{145, 244}, {145, 240}, {160, 239}, {175, 241}, {200, 239}, {230, 241}, {260, 239}, {290, 241},
-                           {320, 239}, {356, 240}, {356, 244}}));
+    p.drawPolygon(polygon({{145, 244},
+                           {145, 240},
+                           {160, 239},
+                           {175, 241},
+                           {200, 239},
+                           {230, 241},
+                           {260, 239},
+                           {290, 241},
+                           {320, 239},
+                           {356, 240},
+                           {356, 244}}));
 }
 
 }  // namespace

@@ -45,7 +45,8 @@ void drawLettering(QPainter& painter, const QString& text, QPointF centre, doubl
     const double capHeight = metrics.capHeight();
     const double scale = pixelSize / 100.0;
     painter.save();
-    painter.translate(centre.x() - (bounds.left() + bounds.width() / 2.0) * scale, centre.y() + capHeight / 2.0 * scale);
+    painter.translate(centre.x() - (bounds.left() + bounds.width() / 2.0) * scale,
+                      centre.y() + capHeight / 2.0 * scale);
     painter.scale(scale, scale);
     painter.setPen(Qt::NoPen);
     painter.setBrush(colour);

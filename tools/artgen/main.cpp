@@ -17,9 +17,10 @@
 namespace {
 
 int usage() {
-    std::fputs("usage: zelvora-artgen OUTDIR\n"
-               "       zelvora-artgen --preview OUT.png [ASSETDIR]\n",
-               stderr);
+    std::fputs(
+        "usage: zelvora-artgen OUTDIR\n"
+        "       zelvora-artgen --preview OUT.png [ASSETDIR]\n",
+        stderr);
     return 2;
 }
 
@@ -86,7 +87,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     try {
-        return preview ? writePreview(args.at(1), args.size() == 3 ? args.at(2) : QString()) : writeAssets(args.first());
+        return preview ? writePreview(args.at(1), args.size() == 3 ? args.at(2) : QString())
+                       : writeAssets(args.first());
     } catch (const std::exception& e) {
         fail(QString::fromStdString(e.what()));
         return 1;

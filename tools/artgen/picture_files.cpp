@@ -87,7 +87,8 @@ QByteArray encodeTwoColourBmp(const QImage& image, QRgb ink, QRgb paper) {
     mono.setColorTable({ink, paper});
     mono.fill(0u);
     for (int y = 0; y < rgb.height(); ++y)
-        for (int x = 0; x < rgb.width(); ++x) mono.setPixel(x, y, (rgb.pixel(x, y) & 0xFFFFFF) == (ink & 0xFFFFFF) ? 0u : 1u);
+        for (int x = 0; x < rgb.width(); ++x)
+            mono.setPixel(x, y, (rgb.pixel(x, y) & 0xFFFFFF) == (ink & 0xFFFFFF) ? 0u : 1u);
     QByteArray bmp = encode(mono, "BMP");
     clearRowPadding(bmp, mono.width(), mono.height());
     return bmp;

@@ -6,9 +6,7 @@
 
 namespace artgen {
 
-QImage fromRows(std::initializer_list<std::string_view> rows) {
-    return fromRows(std::vector<std::string_view>(rows));
-}
+QImage fromRows(std::initializer_list<std::string_view> rows) { return fromRows(std::vector<std::string_view>(rows)); }
 
 QImage fromRows(const std::vector<std::string_view>& rows) {
     const int height = static_cast<int>(rows.size());
@@ -109,10 +107,10 @@ QImage scale3x(const QImage& in) {
 QImage pixelScaled(const QImage& image, int scale) {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
     switch (scale) {
-        case 1: return rgb;
-        case 2: return scale2x(rgb);
-        case 3: return scale3x(rgb);
-        default: throw std::invalid_argument("pictures come at 1x, 2x and 3x");
+    case 1: return rgb;
+    case 2: return scale2x(rgb);
+    case 3: return scale3x(rgb);
+    default: throw std::invalid_argument("pictures come at 1x, 2x and 3x");
     }
 }
 

@@ -47,7 +47,7 @@ class Noise {
 public:
     explicit Noise(std::uint64_t seed) : state_(seed) {}
     std::uint64_t next();
-    double uniform();             // [0, 1)
+    double uniform();                                     // [0, 1)
     double symmetric() { return 2.0 * uniform() - 1.0; }  // [-1, 1)
 
 private:

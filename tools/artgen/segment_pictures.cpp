@@ -23,6 +23,7 @@ constexpr int kOversample = 8;  // shapes are drawn this much larger, then reduc
 // lost chance.
 // The man from his raised hands down to his knees, shared by both poses.
 QImage manWithLegs(std::initializer_list<std::string_view> legs) {
+    // clang-format off
     std::vector<std::string_view> rows{
         "#...........#",
         "##...###...##",
@@ -37,33 +38,39 @@ QImage manWithLegs(std::initializer_list<std::string_view> legs) {
         "....##.##....",
         "....##.##....",
     };
+    // clang-format on
     rows.insert(rows.end(), legs);
     return fromRows(rows);
 }
 
 QImage man() {
+    // clang-format off
     return manWithLegs({
         "...##...##...",
         "...##...##...",
         "..##.....##..",
         ".###.....###.",
     });
+    // clang-format on
 }
 
 // The same man lying level beside the ladder, both raised arms gripping it
 // and his legs trailing together: the standing man turned a quarter.
 QImage hangingManLeft() {
+    // clang-format off
     const QImage standing = manWithLegs({
         "....##.##....",
         "....##..##...",
         "...###..###..",
     });
+    // clang-format on
     return standing.transformed(QTransform().rotate(90));
 }
 
 // Twin rotors, seen from the side, nose to the right; the winch sits over
 // the ladder's place.
 QImage helicopter() {
+    // clang-format off
     return fromRows({
         "################.....################",
         "......###...................###......",
@@ -86,12 +93,14 @@ QImage helicopter() {
         ".................#####...............",
         "..................###................",
     });
+    // clang-format on
 }
 
 // Tipped nose first into the ground at the left edge: the rear rotor still
 // whole, the front one snapped off at the mast with its blade flung away,
 // wheels and windows as on the flying helicopter, wreckage strewn below.
 QImage crashedHelicopterLeft() {
+    // clang-format off
     return fromRows({
         "........##...##..",
         "........##....##.",
@@ -120,9 +129,11 @@ QImage crashedHelicopterLeft() {
         "..#.#..#.#.......",
         "#################",
     });
+    // clang-format on
 }
 
 QImage bell() {
+    // clang-format off
     return fromRows({
         "..........##..........",
         "........######........",
@@ -142,9 +153,11 @@ QImage bell() {
         ".........####.........",
         "..........##..........",
     });
+    // clang-format on
 }
 
 QImage pmLettering() {
+    // clang-format off
     return fromRows({
         "####....#...#...",
         "#...#...##.##...",
@@ -154,9 +167,11 @@ QImage pmLettering() {
         "#.......#...#...",
         "#.....#.#...#.#.",
     });
+    // clang-format on
 }
 
 QImage colon() {
+    // clang-format off
     return fromRows({
         "...",
         "###",
@@ -169,12 +184,13 @@ QImage colon() {
         "###",
         "###",
     });
+    // clang-format on
 }
 
 // Seven-segment digits: bevelled bars three pixels thick with hairline gaps.
 QImage digit(int value, int scale) {
-    static constexpr std::array<const char*, 10> kLit = {"abcdef", "bc", "abged", "abgcd", "fgbc",
-                                                         "afgcd", "afgedc", "abc", "abcdefg", "abcdfg"};
+    static constexpr std::array<const char*, 10> kLit = {"abcdef", "bc",     "abged", "abgcd",   "fgbc",
+                                                         "afgcd",  "afgedc", "abc",   "abcdefg", "abcdfg"};
     const std::string lit = kLit[static_cast<size_t>(value)];
     return rasterise(15, 22, scale, kOversample, 0.5, [&](QPainter& p) {
         constexpr double t = 3.0;   // stroke
@@ -194,14 +210,14 @@ QImage digit(int value, int scale) {
         };
         for (char s : lit) {
             switch (s) {
-                case 'a': horizontal(t / 2); break;
-                case 'g': horizontal(mid); break;
-                case 'd': horizontal(h - t / 2); break;
-                case 'f': vertical(t / 2, t / 2, mid); break;
-                case 'b': vertical(w - t / 2, t / 2, mid); break;
-                case 'e': vertical(t / 2, mid, h - t / 2); break;
-                case 'c': vertical(w - t / 2, mid, h - t / 2); break;
-                default: break;
+            case 'a': horizontal(t / 2); break;
+            case 'g': horizontal(mid); break;
+            case 'd': horizontal(h - t / 2); break;
+            case 'f': vertical(t / 2, t / 2, mid); break;
+            case 'b': vertical(w - t / 2, t / 2, mid); break;
+            case 'e': vertical(t / 2, mid, h - t / 2); break;
+            case 'c': vertical(w - t / 2, mid, h - t / 2); break;
+            default: break;
             }
         }
     });
@@ -233,7 +249,10 @@ QPainterPath polyline(std::initializer_list<QPointF> points) {
     QPainterPath path;
     bool first = true;
     for (const QPointF& point : points) {
-        if (first) path.moveTo(point); else path.lineTo(point);
+        if (first)
+            path.moveTo(point);
+        else
+            path.lineTo(point);
         first = false;
     }
     return path;
@@ -320,12 +339,12 @@ constexpr double kWall = 2.0;  // the stroke of every building outline
 // broken here and made whole by the short dark stroke of its own segment.
 QImage building2Upper(int scale) {
     QImage image = rasterise(32, 46, scale, kOversample, 0.5, [](QPainter& p) {
-        p.drawRect(QRectF(0, 0, 32, kWall));          // roof
-        p.drawRect(QRectF(0, 0, kWall, 46));          // left wall
-        p.drawRect(QRectF(30, 0, kWall, 34));         // right wall
-        p.drawRect(QRectF(26, 32, 6, kWall));         // step in
-        p.drawRect(QRectF(0, 24, 26, 1));             // floor line
-        p.drawRect(QRectF(7, 7, 13, kWall));          // window
+        p.drawRect(QRectF(0, 0, 32, kWall));   // roof
+        p.drawRect(QRectF(0, 0, kWall, 46));   // left wall
+        p.drawRect(QRectF(30, 0, kWall, 34));  // right wall
+        p.drawRect(QRectF(26, 32, 6, kWall));  // step in
+        p.drawRect(QRectF(0, 24, 26, 1));      // floor line
+        p.drawRect(QRectF(7, 7, 13, kWall));   // window
         p.drawRect(QRectF(7, 7, kWall, 12));
         p.drawRect(QRectF(18, 7, kWall, 12));
         p.drawRect(QRectF(7, 17, 13, kWall));
@@ -381,44 +400,44 @@ QImage crack(int width, int height, int scale, double weight, std::initializer_l
 
 QImage twoColourSegment(ControlId id, int scale) {
     switch (id) {
-        case ControlId::Im_Num0: return digit(0, scale);
-        case ControlId::Im_Num1: return digit(1, scale);
-        case ControlId::Im_Num2: return digit(2, scale);
-        case ControlId::Im_Num3: return digit(3, scale);
-        case ControlId::Im_Num4: return digit(4, scale);
-        case ControlId::Im_Num5: return digit(5, scale);
-        case ControlId::Im_Num6: return digit(6, scale);
-        case ControlId::Im_Num7: return digit(7, scale);
-        case ControlId::Im_Num8: return digit(8, scale);
-        case ControlId::Im_Num9: return digit(9, scale);
-        case ControlId::Im_TimePM: return pixelScaled(pmLettering(), scale);
-        case ControlId::Im_TimePP: return pixelScaled(colon(), scale);
-        case ControlId::Im_TimeBell: return pixelScaled(bell(), scale);
-        case ControlId::Im_Miss1: return pixelScaled(man(), scale);
-        case ControlId::Im_HeliMissL: return pixelScaled(crashedHelicopterLeft(), scale);
-        case ControlId::Im_HeliMissR: return mirrored(pixelScaled(crashedHelicopterLeft(), scale));
-        case ControlId::Im_Heli1: return pixelScaled(helicopter(), scale);
-        case ControlId::Im_Heli1ML1: return pixelScaled(hangingManLeft(), scale);
-        case ControlId::Im_Heli1Bar1: return filled(3, 18, scale, kInk);
-        case ControlId::Im_Heli1MR1: return mirrored(pixelScaled(hangingManLeft(), scale));
-        case ControlId::Im_Building2B: return filled(2, 12, scale, kStroke);
-        case ControlId::Im_Fire1: return tallFlame(scale);
-        case ControlId::Im_Fire2: return curvedFlame(scale);
-        case ControlId::Im_Fire3: return windowFlame(14, 24, scale);
-        case ControlId::Im_Fire4: return windowFlame(13, 19, scale);
-        case ControlId::Im_Smoke1: return smokeCurls(scale);
-        case ControlId::Im_Smoke2: return smokeMarks(scale);
-        case ControlId::Im_Building2A: return building2Upper(scale);
-        case ControlId::Im_Building3A: return building3Upper(scale);
-        case ControlId::Im_Building4: return building4Upper(scale);
-        case ControlId::Im_Quake2A:
-            return crack(7, 34, scale, 1.5, {{5.5, 0}, {2.5, 5}, {5, 9}, {1.5, 14}, {4.5, 19}, {1.5, 24}, {4, 28}, {0.5, 33.5}},
-                         {0, 33});
-        case ControlId::Im_Quake4A:
-            return crack(7, 25, scale, 1.5, {{6.5, 0.5}, {3.5, 5}, {5.5, 9}, {2, 14}, {4, 18.5}, {0.8, 24.2}}, {0, 24});
-        case ControlId::Im_Quake4C:
-            return crack(3, 16, scale, 1.4, {{2.2, 0.5}, {0.8, 4}, {2.2, 8}, {0.8, 12}, {1.5, 15.5}}, {1, 15});
-        default: break;
+    case ControlId::Im_Num0: return digit(0, scale);
+    case ControlId::Im_Num1: return digit(1, scale);
+    case ControlId::Im_Num2: return digit(2, scale);
+    case ControlId::Im_Num3: return digit(3, scale);
+    case ControlId::Im_Num4: return digit(4, scale);
+    case ControlId::Im_Num5: return digit(5, scale);
+    case ControlId::Im_Num6: return digit(6, scale);
+    case ControlId::Im_Num7: return digit(7, scale);
+    case ControlId::Im_Num8: return digit(8, scale);
+    case ControlId::Im_Num9: return digit(9, scale);
+    case ControlId::Im_TimePM: return pixelScaled(pmLettering(), scale);
+    case ControlId::Im_TimePP: return pixelScaled(colon(), scale);
+    case ControlId::Im_TimeBell: return pixelScaled(bell(), scale);
+    case ControlId::Im_Miss1: return pixelScaled(man(), scale);
+    case ControlId::Im_HeliMissL: return pixelScaled(crashedHelicopterLeft(), scale);
+    case ControlId::Im_HeliMissR: return mirrored(pixelScaled(crashedHelicopterLeft(), scale));
+    case ControlId::Im_Heli1: return pixelScaled(helicopter(), scale);
+    case ControlId::Im_Heli1ML1: return pixelScaled(hangingManLeft(), scale);
+    case ControlId::Im_Heli1Bar1: return filled(3, 18, scale, kInk);
+    case ControlId::Im_Heli1MR1: return mirrored(pixelScaled(hangingManLeft(), scale));
+    case ControlId::Im_Building2B: return filled(2, 12, scale, kStroke);
+    case ControlId::Im_Fire1: return tallFlame(scale);
+    case ControlId::Im_Fire2: return curvedFlame(scale);
+    case ControlId::Im_Fire3: return windowFlame(14, 24, scale);
+    case ControlId::Im_Fire4: return windowFlame(13, 19, scale);
+    case ControlId::Im_Smoke1: return smokeCurls(scale);
+    case ControlId::Im_Smoke2: return smokeMarks(scale);
+    case ControlId::Im_Building2A: return building2Upper(scale);
+    case ControlId::Im_Building3A: return building3Upper(scale);
+    case ControlId::Im_Building4: return building4Upper(scale);
+    case ControlId::Im_Quake2A:
+        return crack(7, 34, scale, 1.5,
+                     {{5.5, 0}, {2.5, 5}, {5, 9}, {1.5, 14}, {4.5, 19}, {1.5, 24}, {4, 28}, {0.5, 33.5}}, {0, 33});
+    case ControlId::Im_Quake4A:
+        return crack(7, 25, scale, 1.5, {{6.5, 0.5}, {3.5, 5}, {5.5, 9}, {2, 14}, {4, 18.5}, {0.8, 24.2}}, {0, 24});
+    case ControlId::Im_Quake4C:
+        return crack(3, 16, scale, 1.4, {{2.2, 0.5}, {0.8, 4}, {2.2, 8}, {0.8, 12}, {1.5, 15.5}}, {1, 15});
+    default: break;
     }
     const auto& control = zelvora::controlInfo(id);
     return filled(control.width, control.height, scale, kPaper);
@@ -426,37 +445,38 @@ QImage twoColourSegment(ControlId id, int scale) {
 
 QImage fullColourStrokes(ControlId id, int scale) {
     switch (id) {
-        case ControlId::Im_Smoke3:
-            return strokes(6, 15, scale, 1.4, [](QPainterPath& p) {
-                p.moveTo(2, 14.5);
-                p.cubicTo(0.3, 11, 5.5, 9, 3.5, 5.5);
-                p.cubicTo(2.5, 3.5, 3.5, 1, 5, 1);
-            });
-        case ControlId::Im_Fire5: {
-            QPainterPath outer;
-            outer.moveTo(1.2, 20);
-            outer.cubicTo(-0.3, 13, 2.8, 8, 2, 0);
-            outer.cubicTo(5.2, 7, 5.2, 14, 3.8, 20);
-            outer.closeSubpath();
-            return flame(5, 20, scale, outer, QPainterPath());
-        }
-        case ControlId::Im_Building3B:
-            // Masonry courses on the standing wall piece, and its broken top.
-            return strokes(8, 26, scale, 1.0, [](QPainterPath& p) {
-                p.addPath(polyline({{0.5, 10.5}, {3, 9}, {5, 11}, {7.5, 9.5}}));
-                for (double y : {15.5, 20.5, 25.0}) p.addPath(polyline({{1, y}, {6.5, y}}));
-            });
-        case ControlId::Im_Quake2B:
-            return crack(6, 10, scale, 1.3, {{0.5, 0.5}, {3.5, 3}, {1.5, 6}, {4.5, 9.5}}, {4, 9});
-        case ControlId::Im_Quake3A:
-            return crack(6, 30, scale, 1.3, {{3, 0.5}, {1, 6}, {4, 11}, {1.5, 16}, {4.5, 21}, {2, 25}, {3.5, 29.5}}, {3, 29});
-        case ControlId::Im_Quake3B:
-            return crack(3, 27, scale, 1.2, {{1.5, 0.5}, {0.5, 5}, {2.3, 10}, {0.6, 15}, {2.3, 20}, {1, 26.5}}, {1, 26});
-        case ControlId::Im_Quake4B:
-            return crack(6, 14, scale, 1.3, {{4.5, 0.5}, {1.5, 4}, {4, 7.5}, {1, 11}, {2.5, 13.5}}, {2, 13});
-        case ControlId::Im_Quake4D:
-            return crack(3, 36, scale, 1.2, {{2, 0.5}, {0.6, 6}, {2.3, 12}, {0.6, 18}, {2.3, 24}, {0.7, 30}, {0.5, 35.5}}, {0, 35});
-        default: break;
+    case ControlId::Im_Smoke3:
+        return strokes(6, 15, scale, 1.4, [](QPainterPath& p) {
+            p.moveTo(2, 14.5);
+            p.cubicTo(0.3, 11, 5.5, 9, 3.5, 5.5);
+            p.cubicTo(2.5, 3.5, 3.5, 1, 5, 1);
+        });
+    case ControlId::Im_Fire5: {
+        QPainterPath outer;
+        outer.moveTo(1.2, 20);
+        outer.cubicTo(-0.3, 13, 2.8, 8, 2, 0);
+        outer.cubicTo(5.2, 7, 5.2, 14, 3.8, 20);
+        outer.closeSubpath();
+        return flame(5, 20, scale, outer, QPainterPath());
+    }
+    case ControlId::Im_Building3B:
+        // Masonry courses on the standing wall piece, and its broken top.
+        return strokes(8, 26, scale, 1.0, [](QPainterPath& p) {
+            p.addPath(polyline({{0.5, 10.5}, {3, 9}, {5, 11}, {7.5, 9.5}}));
+            for (double y : {15.5, 20.5, 25.0}) p.addPath(polyline({{1, y}, {6.5, y}}));
+        });
+    case ControlId::Im_Quake2B: return crack(6, 10, scale, 1.3, {{0.5, 0.5}, {3.5, 3}, {1.5, 6}, {4.5, 9.5}}, {4, 9});
+    case ControlId::Im_Quake3A:
+        return crack(6, 30, scale, 1.3, {{3, 0.5}, {1, 6}, {4, 11}, {1.5, 16}, {4.5, 21}, {2, 25}, {3.5, 29.5}},
+                     {3, 29});
+    case ControlId::Im_Quake3B:
+        return crack(3, 27, scale, 1.2, {{1.5, 0.5}, {0.5, 5}, {2.3, 10}, {0.6, 15}, {2.3, 20}, {1, 26.5}}, {1, 26});
+    case ControlId::Im_Quake4B:
+        return crack(6, 14, scale, 1.3, {{4.5, 0.5}, {1.5, 4}, {4, 7.5}, {1, 11}, {2.5, 13.5}}, {2, 13});
+    case ControlId::Im_Quake4D:
+        return crack(3, 36, scale, 1.2, {{2, 0.5}, {0.6, 6}, {2.3, 12}, {0.6, 18}, {2.3, 24}, {0.7, 30}, {0.5, 35.5}},
+                     {0, 35});
+    default: break;
     }
     const auto& control = zelvora::controlInfo(id);
     return filled(control.width, control.height, scale, kPaper);
@@ -464,8 +484,9 @@ QImage fullColourStrokes(ControlId id, int scale) {
 
 QImage fullColourSegment(ControlId id, const QImage& decodedFace, int scale) {
     const auto& control = zelvora::controlInfo(id);
-    QImage picture = decodedFace.copy(control.left * scale, control.top * scale, control.width * scale, control.height * scale)
-                         .convertToFormat(QImage::Format_RGB32);
+    QImage picture =
+        decodedFace.copy(control.left * scale, control.top * scale, control.width * scale, control.height * scale)
+            .convertToFormat(QImage::Format_RGB32);
     const QImage strokes = fullColourStrokes(id, scale);
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)

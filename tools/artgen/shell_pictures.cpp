@@ -15,6 +15,7 @@ namespace {
 
 QImage iconRows(int size) {
     if (size == 32)
+        // clang-format off
         return fromRows({
             "................................",
             "................................",
@@ -49,7 +50,9 @@ QImage iconRows(int size) {
             "............##....##............",
             "...........###....###...........",
         });
+    // clang-format on
     if (size == 16)
+        // clang-format off
         return fromRows({
             "................",
             "#######..#######",
@@ -68,6 +71,7 @@ QImage iconRows(int size) {
             ".......#..#.....",
             "......##..##....",
         });
+    // clang-format on
     throw std::invalid_argument("the icon comes in 16 and 32 pixels");
 }
 
@@ -142,9 +146,9 @@ QImage boxPhotograph(const QImage& face, int scale) {
 
     const QImage front = boxFront(face, scale);
     QTransform toFront;
-    if (!QTransform::quadToQuad(
-            QPolygonF({QPointF(0, 0), QPointF(front.width(), 0), QPointF(front.width(), front.height()), QPointF(0, front.height())}),
-            frontQuad, toFront))
+    if (!QTransform::quadToQuad(QPolygonF({QPointF(0, 0), QPointF(front.width(), 0),
+                                           QPointF(front.width(), front.height()), QPointF(0, front.height())}),
+                                frontQuad, toFront))
         throw std::logic_error("the box front cannot be put in perspective");
     p.save();
     p.setTransform(toFront * toPicture);

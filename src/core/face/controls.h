@@ -8,10 +8,12 @@
 
 namespace zelvora {
 
+// clang-format off
 enum class ControlId {
     Im_Base, Puls_Time, Puls_GameA, Puls_GameB, Puls_Left, Puls_Right, Puls_TimeSet, Puls_AlarmSet, Puls_ACL, Im_Num0, Im_Num1, Im_Num2, Im_Num3, Im_Num4, Im_Num5, Im_Num6, Im_Num7, Im_Num8, Im_Num9, Im_TimePM, Im_NumPos1, Im_NumPos2, Im_TimePP, Im_NumPos3, Im_NumPos4, Im_TimeBell, Im_Miss1, Im_Miss2, Im_HeliMissL, Im_Heli1, Im_Heli2, Im_Heli3, Im_Heli4, Im_Heli5, Im_HeliMissR, Im_Heli1ML1, Im_Heli1Bar1, Im_Heli1MR1, Im_Heli2ML1, Im_Heli2Bar1, Im_Heli2MR1, Im_Heli3ML1, Im_Heli3Bar1, Im_Heli3MR1, Im_Heli4ML1, Im_Heli4Bar1, Im_Heli4MR1, Im_Heli5ML1, Im_Heli5Bar1, Im_Heli5MR1, Im_Fire1, Im_Smoke1, Im_Heli1Bar2, Im_Heli1MR2, Im_Man2, Im_Heli3Bar2, Im_Heli3MR2, Im_Heli4Bar2, Im_Heli4MR2, Im_ManSafe1, Im_ManSafe2, Im_Smoke2, Im_Man1, Im_Fire2, Im_Heli3ML3, Im_Heli3Bar3, Im_Man4, Im_Fire3, Im_Man3, Im_Smoke3, Im_Fire4, Im_Fire5, Im_Building2A, Im_Building2B, Im_Building3B, Im_Building3A, Im_Building4, Im_Quake2A, Im_Quake2B, Im_Quake3A, Im_Quake3B, Im_Quake4A, Im_Quake4B, Im_Quake4C, Im_Quake4D, Im_ScreenTop,
     None = -1,
 };
+// clang-format on
 
 inline constexpr int kControlCount = 86;
 
@@ -121,7 +123,8 @@ inline constexpr std::array<ControlInfo, kControlCount> kControls{{
     {ControlId::Im_Fire5, "Im_Fire5", 215, 219, 5, 20, false, false, PictureKind::FullColour, ControlId::None},
     {ControlId::Im_Building2A, "Im_Building2A", 222, 163, 32, 46, false, true, PictureKind::TwoColour, ControlId::None},
     {ControlId::Im_Building2B, "Im_Building2B", 248, 197, 2, 12, false, false, PictureKind::TwoColour, ControlId::None},
-    {ControlId::Im_Building3B, "Im_Building3B", 289, 205, 8, 26, false, false, PictureKind::FullColour, ControlId::None},
+    {ControlId::Im_Building3B, "Im_Building3B", 289, 205, 8, 26, false, false, PictureKind::FullColour,
+     ControlId::None},
     {ControlId::Im_Building3A, "Im_Building3A", 277, 205, 19, 26, false, true, PictureKind::TwoColour, ControlId::None},
     {ControlId::Im_Building4, "Im_Building4", 313, 183, 21, 52, false, true, PictureKind::TwoColour, ControlId::None},
     {ControlId::Im_Quake2A, "Im_Quake2A", 251, 163, 7, 34, false, true, PictureKind::TwoColour, ControlId::None},

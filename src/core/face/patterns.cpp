@@ -34,7 +34,7 @@ void ScreenPatterns::DangerPalazzo(int b) {
     if (!isBuilding(b)) return;
     const BuildingShape shape = kBuildings[b];
     if (b == 1) {
-        setSlots(b, 1, shape.outline, true);  // smoke
+        setSlots(b, 1, shape.outline, true);                 // smoke
         setSlots(b, shape.outline + 1, shape.slots, false);  // no fire
         return;
     }
@@ -93,8 +93,8 @@ void ScreenPatterns::hideLadderTop(int c) {
 }
 
 void ScreenPatterns::hideMarks() {
-    for (ControlId id : {ControlId::Im_TimePM, ControlId::Im_TimePP, ControlId::Im_TimeBell, ControlId::Im_Miss1,
-                         ControlId::Im_Miss2})
+    for (ControlId id :
+         {ControlId::Im_TimePM, ControlId::Im_TimePP, ControlId::Im_TimeBell, ControlId::Im_Miss1, ControlId::Im_Miss2})
         face_.Hide(id);
 }
 

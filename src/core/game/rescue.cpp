@@ -37,6 +37,7 @@ void Game::TimerSalvataggioTimer() {
     };
 
     bool last = false;
+    // clang-format off
     switch (seg_.LadderRows[c]) {
     case 1:
         manLeavesWindow();
@@ -61,6 +62,7 @@ void Game::TimerSalvataggioTimer() {
     default:
         return;
     }
+    // clang-format on
     if (last) completeRescue(c);
 }
 

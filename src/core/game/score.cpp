@@ -12,8 +12,10 @@ void Game::readHiscores() {
     store.open("Software\\Quenmoth\\Zelvora");
     GameState& s = state_;
     // The default when the value is missing or its text is no decimal integer.
-    if (const auto text = store.readText("HiscoreA")) s.HiscoreA = text::readDecimal<std::int32_t>(*text).value_or(s.HiscoreA);
-    if (const auto text = store.readText("HiscoreB")) s.HiscoreB = text::readDecimal<std::int32_t>(*text).value_or(s.HiscoreB);
+    if (const auto text = store.readText("HiscoreA"))
+        s.HiscoreA = text::readDecimal<std::int32_t>(*text).value_or(s.HiscoreA);
+    if (const auto text = store.readText("HiscoreB"))
+        s.HiscoreB = text::readDecimal<std::int32_t>(*text).value_or(s.HiscoreB);
 }
 
 void Game::drawReadout(std::int32_t& n) {

@@ -6,11 +6,11 @@ namespace zelvora {
 
 namespace {
 constexpr std::array<std::string_view, kTimerCount> kNames{
-    "TimerACL", "TimerClock", "TimerClock2", "TimerAvvio", "TimerPreSalvataggio", "TimerSalvataggio",
-    "TimerPrePunteggio", "TimerPostPunteggio", "TimerMiss", "TimerGioco",
-    "TimerDanger1", "TimerDanger2", "TimerDanger3", "TimerDanger4"};
-constexpr std::array<int, kTimerCount> kStoredIntervals{2000, 500, 1000, 2250, 240, 240, 150, 250, 2500, 100,
-                                                        100, 100, 100, 100};
+    "TimerACL",         "TimerClock",        "TimerClock2",        "TimerAvvio",  "TimerPreSalvataggio",
+    "TimerSalvataggio", "TimerPrePunteggio", "TimerPostPunteggio", "TimerMiss",   "TimerGioco",
+    "TimerDanger1",     "TimerDanger2",      "TimerDanger3",       "TimerDanger4"};
+constexpr std::array<int, kTimerCount> kStoredIntervals{2000, 500,  1000, 2250, 240, 240, 150,
+                                                        250,  2500, 100,  100,  100, 100, 100};
 }  // namespace
 
 std::string_view timerName(TimerId id) { return kNames[static_cast<size_t>(id)]; }
@@ -22,7 +22,8 @@ std::optional<TimerId> timerByName(std::string_view name) {
 }
 
 Timers::Timers() {
-    for (int i = 0; i < kTimerCount; ++i) slots_[static_cast<size_t>(i)].interval = kStoredIntervals[static_cast<size_t>(i)];
+    for (int i = 0; i < kTimerCount; ++i)
+        slots_[static_cast<size_t>(i)].interval = kStoredIntervals[static_cast<size_t>(i)];
 }
 
 void Timers::restart(Slot& s) {

@@ -10,9 +10,20 @@
 namespace zelvora {
 
 enum class TimerId {
-    TimerACL, TimerClock, TimerClock2, TimerAvvio, TimerPreSalvataggio, TimerSalvataggio,
-    TimerPrePunteggio, TimerPostPunteggio, TimerMiss, TimerGioco,
-    TimerDanger1, TimerDanger2, TimerDanger3, TimerDanger4,
+    TimerACL,
+    TimerClock,
+    TimerClock2,
+    TimerAvvio,
+    TimerPreSalvataggio,
+    TimerSalvataggio,
+    TimerPrePunteggio,
+    TimerPostPunteggio,
+    TimerMiss,
+    TimerGioco,
+    TimerDanger1,
+    TimerDanger2,
+    TimerDanger3,
+    TimerDanger4,
 };
 inline constexpr int kTimerCount = 14;
 

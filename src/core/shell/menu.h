@@ -15,12 +15,12 @@ inline constexpr int kMenuItemCount = 8;
 
 struct MenuItemInfo {
     MenuItem id;
-    std::string_view name;      // "PM_1About"
-    std::string_view caption;   // "About...", with '&' before the access key; "-" for a separator
-    int shortcutKey;            // virtual-key code, 0 for none
+    std::string_view name;          // "PM_1About"
+    std::string_view caption;       // "About...", with '&' before the access key; "-" for a separator
+    int shortcutKey;                // virtual-key code, 0 for none
     std::string_view shortcutText;  // as the menu shows it: "F1" ... "Esc"
     bool enabled;
-    bool isDefault;             // drawn bold
+    bool isDefault;  // drawn bold
     bool isSeparator() const { return caption == "-"; }
 };
 

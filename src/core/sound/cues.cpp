@@ -8,8 +8,8 @@ namespace zelvora {
 namespace {
 constexpr std::array<std::string_view, kCueCount> kCueNames{"Start", "Danger", "Miss", "Bar"};
 constexpr std::array<std::string_view, 4> kOpNames{"Open", "Play", "Stop", "Rewind"};
-constexpr std::array<const char*, kCueCount> kFiles{".\\SOUND\\START.WAV", ".\\SOUND\\DANGER.WAV",
-                                                    ".\\SOUND\\MISS.WAV", ".\\SOUND\\BAR.WAV"};
+constexpr std::array<const char*, kCueCount> kFiles{".\\SOUND\\START.WAV", ".\\SOUND\\DANGER.WAV", ".\\SOUND\\MISS.WAV",
+                                                    ".\\SOUND\\BAR.WAV"};
 constexpr std::array<Cue, kCueCount> kAllCues{Cue::Start, Cue::Danger, Cue::Miss, Cue::Bar};
 }  // namespace
 

@@ -13,11 +13,11 @@ namespace zelvora {
 
 enum class CueOp { Open, Play, Stop, Rewind };
 
-std::string_view cueName(Cue cue);             // "Start"
-std::string_view cueOpName(CueOp op);          // "Play"
+std::string_view cueName(Cue cue);     // "Start"
+std::string_view cueOpName(CueOp op);  // "Play"
 std::optional<Cue> cueByName(std::string_view name);
 std::optional<CueOp> cueOpByName(std::string_view name);
-const char* cueFileName(Cue cue);              // ".\SOUND\START.WAV"
+const char* cueFileName(Cue cue);  // ".\SOUND\START.WAV"
 
 class CuePlayers {
 public:

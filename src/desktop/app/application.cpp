@@ -24,7 +24,8 @@ Application::Application(const DataLocation& data, std::optional<int> zoomPercen
     trace::record("splash-made");
 
     const std::shared_ptr<SoundModule> soundModule =
-        sound.valid() ? sound.get() : SoundModule::load(findSoundModule(QFile::encodeName(programFolder()).toStdString()));
+        sound.valid() ? sound.get()
+                      : SoundModule::load(findSoundModule(QFile::encodeName(programFolder()).toStdString()));
     sound_ = soundModule->makeOutput(data.soundFolders());
     // A missing output is known before the device starts, so that its error
     // box comes before the splash.
@@ -40,16 +41,17 @@ Application::Application(const DataLocation& data, std::optional<int> zoomPercen
             std::cerr << "zelvora: cannot keep the zoom in " << zoomSettings_.path().toStdString() << std::endl;
     });
     menu_ = std::make_unique<PopupMenu>();
-    desktop_.attach(face_.get(), splash_.get(), [this]() -> AboutWindow& { return aboutWindow(); }, menu_.get());
+    desktop_.attach(
+        face_.get(), splash_.get(), [this]() -> AboutWindow& { return aboutWindow(); }, menu_.get());
 
     DeviceDriver& driver = *driver_;
     Device& device = *device_;
-    QObject::connect(splash_.get(), &SplashWindow::playClicked, [&] { driver.deliver([&] { device.Puls_PlayClick(); }); });
+    QObject::connect(splash_.get(), &SplashWindow::playClicked,
+                     [&] { driver.deliver([&] { device.Puls_PlayClick(); }); });
     QObject::connect(splash_.get(), &SplashWindow::linkClicked,
                      [&](Link link) { driver.deliver([&] { device.linkClick(link); }); });
     QObject::connect(menu_.get(), &PopupMenu::itemChosen,
                      [&](MenuItem item) { driver.deliver([&] { device.chooseMenuItem(item); }); });
-
 }
 
 AboutWindow& Application::aboutWindow() {

@@ -7,15 +7,13 @@
 
 namespace zelvora::desktop {
 
-QString programVersion() {
-    return QStringLiteral(ZELVORA_VERSION);
-}
+QString programVersion() { return QStringLiteral(ZELVORA_VERSION); }
 
 CommandLine readCommandLine(const QStringList& arguments) {
     const QString name = arguments.isEmpty() ? QStringLiteral("zelvora") : QFileInfo(arguments.first()).fileName();
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Zelvora Simulator: the helicopter rescue game and clock of a card-sized LCD handheld."));
+    parser.setApplicationDescription(
+        QStringLiteral("Zelvora Simulator: the helicopter rescue game and clock of a card-sized LCD handheld."));
     // Declared here rather than with the parser's own helpers, which would
     // also accept options (--help-all) that the program does not act on.
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
@@ -34,8 +32,9 @@ CommandLine readCommandLine(const QStringList& arguments) {
     }
     if (!parser.positionalArguments().isEmpty()) {
         result.exitStatus = 2;
-        result.error = QStringLiteral("%1: unexpected argument '%2'; the program takes no file names.\n"
-                                      "Try '%1 --help' for the options.\n")
+        result.error = QStringLiteral(
+                           "%1: unexpected argument '%2'; the program takes no file names.\n"
+                           "Try '%1 --help' for the options.\n")
                            .arg(name, parser.positionalArguments().first());
         return result;
     }

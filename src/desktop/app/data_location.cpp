@@ -7,9 +7,7 @@
 namespace zelvora::desktop {
 namespace {
 
-bool holdsPictures(const QString& folder) {
-    return QFileInfo(folder + QStringLiteral("/assets/face")).isDir();
-}
+bool holdsPictures(const QString& folder) { return QFileInfo(folder + QStringLiteral("/assets/face")).isDir(); }
 
 }  // namespace
 
@@ -28,8 +26,6 @@ DataLocation findDataLocation(const QString& programFolder) {
     return {relativeInstall};
 }
 
-QString programFolder() {
-    return QCoreApplication::applicationDirPath();
-}
+QString programFolder() { return QCoreApplication::applicationDirPath(); }
 
 }  // namespace zelvora::desktop

@@ -55,8 +55,7 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<zelvora::desktop::Application> program;
     try {
-        program = std::make_unique<zelvora::desktop::Application>(data, commandLine.zoomPercent,
-                                                                  std::move(sound));
+        program = std::make_unique<zelvora::desktop::Application>(data, commandLine.zoomPercent, std::move(sound));
         program->start();
         // The icon's pictures are read once the splash is on its way to the
         // screen; the windows take the icon as soon as it is set.

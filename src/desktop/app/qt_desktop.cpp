@@ -46,7 +46,8 @@ void QtDesktop::placeMainWindow(int left, int top) {
 void QtDesktop::updateFaceMapping() {
     const QRect place(face_->pos(), face_->size());
     bool onScreen = false;
-    for (const QScreen* screen : QGuiApplication::screens()) onScreen = onScreen || screen->geometry().intersects(place);
+    for (const QScreen* screen : QGuiApplication::screens())
+        onScreen = onScreen || screen->geometry().intersects(place);
     const bool mapped = faceShown_ && onScreen;
     if (face_->isVisible() != mapped) face_->setVisible(mapped);
 }

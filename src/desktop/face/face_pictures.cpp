@@ -21,9 +21,7 @@ QString describeKind(PictureKind kind) {
 }
 
 // A path as messages show it: in the platform's own form, in double quotes.
-QString quotedPath(const QString& path) {
-    return QLatin1Char('"') + QDir::toNativeSeparators(path) + QLatin1Char('"');
-}
+QString quotedPath(const QString& path) { return QLatin1Char('"') + QDir::toNativeSeparators(path) + QLatin1Char('"'); }
 
 // The JPEG decoder makes up the rest of a cut file (grey) and only says so on
 // standard error. Its entropy-coded data never holds the end-of-image marker
@@ -37,7 +35,8 @@ bool jpegIsComplete(const QString& path) {
 }
 
 QImage readPicture(const QString& path, const ControlInfo& control, int scale) {
-    if (!QFileInfo::exists(path)) throw PictureError(("Cannot load the picture " + quotedPath(path) + ": the file is missing").toStdString());
+    if (!QFileInfo::exists(path))
+        throw PictureError(("Cannot load the picture " + quotedPath(path) + ": the file is missing").toStdString());
     QImageReader reader(path);
     reader.setAutoTransform(false);
     const QByteArray format = reader.format();
@@ -47,12 +46,16 @@ QImage readPicture(const QString& path, const ControlInfo& control, int scale) {
     // The reader takes "@2x" in a name for a pixel ratio; the face places its pictures itself.
     image.setDevicePixelRatio(1.0);
     const bool formatFits = control.picture == PictureKind::TwoColour ? image.depth() == 1
-                            : control.picture == PictureKind::FullColour ? image.depth() >= 24 && !image.hasAlphaChannel()
-                                                                        : format == "jpeg";
+                            : control.picture == PictureKind::FullColour
+                                ? image.depth() >= 24 && !image.hasAlphaChannel()
+                                : format == "jpeg";
     if (format == "jpeg" && !jpegIsComplete(path))
-        throw PictureError(("Cannot load the picture " + quotedPath(path) + ": the file is damaged or incomplete").toStdString());
+        throw PictureError(
+            ("Cannot load the picture " + quotedPath(path) + ": the file is damaged or incomplete").toStdString());
     if (!formatFits)
-        throw PictureError(("Cannot use the picture " + quotedPath(path) + ": it must be " + describeKind(control.picture)).toStdString());
+        throw PictureError(
+            ("Cannot use the picture " + quotedPath(path) + ": it must be " + describeKind(control.picture))
+                .toStdString());
     if (image.width() != control.width * scale || image.height() != control.height * scale)
         throw PictureError(QString("Cannot use the picture %1: it is %2 x %3 pixels, it must be %4 x %5")
                                .arg(quotedPath(path))

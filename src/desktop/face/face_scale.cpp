@@ -13,20 +13,14 @@ bool isWhole(double value) { return std::abs(value - std::round(value)) < 1e-9; 
 }  // namespace
 
 FaceScale::FaceScale(double zoom, double pixelRatio)
-    : zoom_(zoom),
-      pixelRatio_(pixelRatio),
-      windowSize_(rounded(kFaceWidth * zoom), rounded(kFaceHeight * zoom)),
+    : zoom_(zoom), pixelRatio_(pixelRatio), windowSize_(rounded(kFaceWidth * zoom), rounded(kFaceHeight * zoom)),
       pixelSize_(rounded(windowSize_.width() * pixelRatio), rounded(windowSize_.height() * pixelRatio)) {}
 
 int FaceScale::pictureScale() const { return pictureScaleFor(density()); }
 
-bool FaceScale::drawsPicturesAsTheyAre() const {
-    return pixelSize_ == QSize(kFaceWidth, kFaceHeight) * pictureScale();
-}
+bool FaceScale::drawsPicturesAsTheyAre() const { return pixelSize_ == QSize(kFaceWidth, kFaceHeight) * pictureScale(); }
 
-int FaceScale::pixelX(int faceX) const {
-    return rounded(static_cast<double>(faceX) * pixelSize_.width() / kFaceWidth);
-}
+int FaceScale::pixelX(int faceX) const { return rounded(static_cast<double>(faceX) * pixelSize_.width() / kFaceWidth); }
 
 int FaceScale::pixelY(int faceY) const {
     return rounded(static_cast<double>(faceY) * pixelSize_.height() / kFaceHeight);

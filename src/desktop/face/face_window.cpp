@@ -43,10 +43,7 @@ QRect toPixels(const QRect& logical, double ratio) {
 }  // namespace
 
 FaceWindow::FaceWindow(Device& device, DeviceDriver& driver, FacePictureSets& pictures, int zoomPercent)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
-      device_(device),
-      driver_(driver),
-      pictures_(pictures),
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), device_(device), driver_(driver), pictures_(pictures),
       zoomPercent_(zoomPercent) {
     setObjectName("Form1");
     setWindowTitle(kApplicationTitle);
@@ -93,7 +90,8 @@ void FaceWindow::setZoom(int percent) {
     move(topLeft);
     const double z = zoom();
     driver_.deliver([&] {
-        device_.mainWindowMoved(static_cast<int>(std::lround(topLeft.x() / z)), static_cast<int>(std::lround(topLeft.y() / z)));
+        device_.mainWindowMoved(static_cast<int>(std::lround(topLeft.x() / z)),
+                                static_cast<int>(std::lround(topLeft.y() / z)));
     });
     update();
     emit zoomChanged(percent);
@@ -212,7 +210,8 @@ bool FaceWindow::event(QEvent* event) {
         if (hint.empty())
             QToolTip::hideText();
         else
-            QToolTip::showText(help->globalPos(), QString::fromUtf8(hint.data(), static_cast<qsizetype>(hint.size())), this);
+            QToolTip::showText(help->globalPos(), QString::fromUtf8(hint.data(), static_cast<qsizetype>(hint.size())),
+                               this);
         return true;
     }
     // The pending repaint is painted and handed to the window system here.

@@ -21,8 +21,8 @@ QString scaledFileName(const QString& fileName, int scale) {
 QString facePictureFile(ControlId owner, int scale) {
     const ControlInfo& control = controlInfo(owner);
     const QString name = QString::fromLatin1(control.name.data(), static_cast<qsizetype>(control.name.size()));
-    return scaledFileName(name + (control.picture == PictureKind::Jpeg ? QStringLiteral(".jpg") : QStringLiteral(".bmp")),
-                          scale);
+    return scaledFileName(
+        name + (control.picture == PictureKind::Jpeg ? QStringLiteral(".jpg") : QStringLiteral(".bmp")), scale);
 }
 
 PictureKind drawnKind(const ControlInfo& control) {

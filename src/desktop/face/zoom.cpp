@@ -93,9 +93,9 @@ bool ZoomSettings::save(int percent) const {
 }
 
 void addZoomOption(QCommandLineParser& parser) {
-    parser.addOption(QCommandLineOption(kZoomOptionName,
-                                        QStringLiteral("Shows the device at PERCENT of its size: 100, 150, 200, 250 or 300."),
-                                        QStringLiteral("PERCENT")));
+    parser.addOption(QCommandLineOption(
+        kZoomOptionName, QStringLiteral("Shows the device at PERCENT of its size: 100, 150, 200, 250 or 300."),
+        QStringLiteral("PERCENT")));
 }
 
 ZoomOption zoomFromCommandLine(const QCommandLineParser& parser) {

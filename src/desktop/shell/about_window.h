@@ -9,7 +9,7 @@ namespace zelvora::desktop {
 struct AboutLine {
     const char* captionName;  // "La_Name1"
     const char* caption;
-    const char* valueName;    // "La_Name2"
+    const char* valueName;  // "La_Name2"
     const char* value;
     int top;
     int captionWidth;  // at least; 0: as wide as its text
@@ -29,9 +29,9 @@ inline constexpr AboutLine kAboutLines[] = {
 };
 
 // A dialog with a close box only; the banner spans the top.
-inline const PictureWindowLayout kAboutLayout{"AboutForm", "About the author...",
-                                              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint,
-                                              QSize(275, 224), "Im_Foto", QRect(9, 9, 252, 84)};
+inline const PictureWindowLayout kAboutLayout{
+    "AboutForm", "About the author...", Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint, QSize(275, 224),
+    "Im_Foto",   QRect(9, 9, 252, 84)};
 
 class AboutWindow : public PictureWindow {
     Q_OBJECT

@@ -7,8 +7,8 @@ namespace zelvora::desktop {
 
 PictureWindow::PictureWindow(const QString& shellPicturesFolder, const PictureWindowLayout& layout, QWidget* parent)
     : QWidget(parent, layout.flags) {
-    ShellPicture picture =
-        loadShellPictureSet(shellPicturesFolder + QLatin1Char('/') + QString::fromLatin1(layout.picture) + QStringLiteral(".jpg"));
+    ShellPicture picture = loadShellPictureSet(shellPicturesFolder + QLatin1Char('/') +
+                                               QString::fromLatin1(layout.picture) + QStringLiteral(".jpg"));
 
     setObjectName(QString::fromLatin1(layout.name));
     setWindowTitle(QString::fromUtf8(layout.title));

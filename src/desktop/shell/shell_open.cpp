@@ -55,7 +55,8 @@ void shellOpen(const std::string& target, const QString& documentFolder) {
         return;
     }
     if (url->isLocalFile() && !QFileInfo::exists(url->toLocalFile())) {
-        logLine(target, ("no such file \"" + QDir::toNativeSeparators(url->toLocalFile()).toStdString() + "\"").c_str());
+        logLine(target,
+                ("no such file \"" + QDir::toNativeSeparators(url->toLocalFile()).toStdString() + "\"").c_str());
         return;
     }
     if (!QDesktopServices::openUrl(*url)) logLine(target, "the desktop has no program for it");

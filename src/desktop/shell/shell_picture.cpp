@@ -54,8 +54,9 @@ QIcon applicationIcon(const QString& iconFolder) {
     QIcon icon;
     for (int scale = kSmallestPictureScale; scale <= kLargestPictureScale; ++scale)
         for (int size : {16, 32})
-            icon.addFile(iconFolder + QLatin1Char('/') + scaledFileName(QStringLiteral("Zelvora%1.png").arg(size), scale),
-                         QSize(size, size) * scale);
+            icon.addFile(
+                iconFolder + QLatin1Char('/') + scaledFileName(QStringLiteral("Zelvora%1.png").arg(size), scale),
+                QSize(size, size) * scale);
     return icon;
 }
 

@@ -66,7 +66,8 @@ QLabel* addPicture(QWidget& parent, const char* name, ShellPicture picture, cons
 }
 
 ShellPicture loadShellPictureSet(const QString& path) {
-    return ShellPicture(path, pictureScaleFor(QGuiApplication::instance() != nullptr ? qGuiApp->devicePixelRatio() : 1.0));
+    return ShellPicture(path,
+                        pictureScaleFor(QGuiApplication::instance() != nullptr ? qGuiApp->devicePixelRatio() : 1.0));
 }
 
 }  // namespace zelvora::desktop

@@ -14,9 +14,9 @@ namespace zelvora::desktop {
 
 namespace {
 // A title bar with no buttons: PLAY is the one way out.
-const PictureWindowLayout kSplashLayout{"SplashForm", "About Zelvora...",
-                                        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint, QSize(257, 300),
-                                        "Im_Piccina", QRect(13, 75, 232, 142)};
+const PictureWindowLayout kSplashLayout{
+    "SplashForm",    "About Zelvora...", Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint,
+    QSize(257, 300), "Im_Piccina",       QRect(13, 75, 232, 142)};
 }  // namespace
 
 SplashWindow::SplashWindow(const QString& shellPicturesFolder, QWidget* parent)
@@ -27,8 +27,7 @@ SplashWindow::SplashWindow(const QString& shellPicturesFolder, QWidget* parent)
     addLabel(*this, "La_Version", QStringLiteral("Version 1.00"), QRect(81, 32, 96, 15),
              {.pixelSize = 12, .bold = true}, kShellWhite, Qt::AlignHCenter | Qt::AlignTop);
     QLabel* released = addLabel(*this, "La_Released", QStringLiteral("Released by Quenmoth on July 30th, 2000"),
-                                QRect(8, 52, 241, 14), {.pixelSize = 11}, kShellWhite,
-                                Qt::AlignHCenter | Qt::AlignTop);
+                                QRect(8, 52, 241, 14), {.pixelSize = 11}, kShellWhite, Qt::AlignHCenter | Qt::AlignTop);
     paintBackground(*released, kShellBlack);
     addLink("La_Email", kEmailLink, QRect(18, 244, 222, 15), Link::Email);
     addLink("La_Http", kHttpLink, QRect(30, 222, 198, 15), Link::Http);

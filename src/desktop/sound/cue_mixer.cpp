@@ -11,13 +11,9 @@ constexpr std::int32_t kSampleMax = std::numeric_limits<std::int16_t>::max();
 
 }  // namespace
 
-CueMixer::Voice& CueMixer::voice(Cue cue) {
-    return voices_[static_cast<std::size_t>(cue)];
-}
+CueMixer::Voice& CueMixer::voice(Cue cue) { return voices_[static_cast<std::size_t>(cue)]; }
 
-const CueMixer::Voice& CueMixer::voice(Cue cue) const {
-    return voices_[static_cast<std::size_t>(cue)];
-}
+const CueMixer::Voice& CueMixer::voice(Cue cue) const { return voices_[static_cast<std::size_t>(cue)]; }
 
 void CueMixer::load(Cue cue, std::vector<std::int16_t> samples) {
     Voice& v = voice(cue);
@@ -37,9 +33,7 @@ void CueMixer::play(Cue cue) {
     v.sounding = v.position < v.samples.size();
 }
 
-void CueMixer::stop(Cue cue) {
-    voice(cue).sounding = false;
-}
+void CueMixer::stop(Cue cue) { voice(cue).sounding = false; }
 
 void CueMixer::rewind(Cue cue) {
     Voice& v = voice(cue);
@@ -53,21 +47,15 @@ void CueMixer::stopAll() {
     }
 }
 
-bool CueMixer::isSounding(Cue cue) const {
-    return voice(cue).sounding;
-}
+bool CueMixer::isSounding(Cue cue) const { return voice(cue).sounding; }
 
 bool CueMixer::anySounding() const {
     return std::any_of(voices_.begin(), voices_.end(), [](const Voice& v) { return v.sounding; });
 }
 
-std::size_t CueMixer::position(Cue cue) const {
-    return voice(cue).position;
-}
+std::size_t CueMixer::position(Cue cue) const { return voice(cue).position; }
 
-std::size_t CueMixer::length(Cue cue) const {
-    return voice(cue).samples.size();
-}
+std::size_t CueMixer::length(Cue cue) const { return voice(cue).samples.size(); }
 
 void CueMixer::render(std::span<std::int16_t> out) {
     sum_.assign(out.size(), 0);
@@ -85,9 +73,8 @@ void CueMixer::render(std::span<std::int16_t> out) {
         }
     }
     // Loud cues sounding together clip rather than wrap round.
-    std::transform(sum_.begin(), sum_.end(), out.begin(), [](std::int32_t s) {
-        return static_cast<std::int16_t>(std::clamp(s, kSampleMin, kSampleMax));
-    });
+    std::transform(sum_.begin(), sum_.end(), out.begin(),
+                   [](std::int32_t s) { return static_cast<std::int16_t>(std::clamp(s, kSampleMin, kSampleMax)); });
 }
 
 }  // namespace zelvora::desktop

@@ -18,8 +18,7 @@ bool equalIgnoringCase(const std::string& a, const std::string& b) {
 // The entry of folder whose name matches name without regard to case; the
 // first in name order when several do, so the choice does not depend on the
 // order the file system lists them in.
-std::optional<std::filesystem::path> findIgnoringCase(const std::filesystem::path& folder,
-                                                      const std::string& name) {
+std::optional<std::filesystem::path> findIgnoringCase(const std::filesystem::path& folder, const std::string& name) {
     std::error_code ec;
     std::optional<std::string> best;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {

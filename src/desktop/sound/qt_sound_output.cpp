@@ -29,9 +29,7 @@ constexpr std::chrono::milliseconds kDrainTime{150};
 constexpr std::chrono::milliseconds kCloseSettleTime{200};
 constexpr int kFallbackRate = 48'000;
 
-std::size_t index(Cue cue) {
-    return static_cast<std::size_t>(cue);
-}
+std::size_t index(Cue cue) { return static_cast<std::size_t>(cue); }
 
 // Mixing at the output's own rate spares the server a second conversion.
 int mixRateFor(const QAudioDevice& device) {
@@ -127,9 +125,7 @@ void QtSoundOutput::loseOutput() {
              qUtf8Printable(choice_->device.description()), static_cast<int>(sink_->error()));
 }
 
-bool QtSoundOutput::outputSuspended() const {
-    return !sink_ || sink_->state() == QAudio::SuspendedState;
-}
+bool QtSoundOutput::outputSuspended() const { return !sink_ || sink_->state() == QAudio::SuspendedState; }
 
 void QtSoundOutput::useOutputChoice(OutputChoice choice) {
     if (!choice.error) mixRate_ = choice.format.sampleRate();
@@ -167,21 +163,13 @@ void QtSoundOutput::play(Cue cue) {
     requestFeed();
 }
 
-void QtSoundOutput::stop(Cue cue) {
-    mixer_.stop(cue);
-}
+void QtSoundOutput::stop(Cue cue) { mixer_.stop(cue); }
 
-void QtSoundOutput::rewind(Cue cue) {
-    mixer_.rewind(cue);
-}
+void QtSoundOutput::rewind(Cue cue) { mixer_.rewind(cue); }
 
-bool QtSoundOutput::isOpen(Cue cue) const {
-    return open_[index(cue)];
-}
+bool QtSoundOutput::isOpen(Cue cue) const { return open_[index(cue)]; }
 
-bool QtSoundOutput::isSounding(Cue cue) const {
-    return mixer_.isSounding(cue);
-}
+bool QtSoundOutput::isSounding(Cue cue) const { return mixer_.isSounding(cue); }
 
 // Waking a suspended stream is a round trip to the server, so play() leaves
 // it, and the first fill, to the event loop's next turn.

@@ -101,7 +101,8 @@ std::filesystem::path findSoundModule(const std::filesystem::path& programFolder
 }
 
 std::future<std::shared_ptr<SoundModule>> loadSoundModuleInBackground(const std::filesystem::path& file) {
-    return std::async(std::launch::async, [file] { return SoundModule::load(file, SoundModule::LoadPriority::Background); });
+    return std::async(std::launch::async,
+                      [file] { return SoundModule::load(file, SoundModule::LoadPriority::Background); });
 }
 
 }  // namespace zelvora::desktop

@@ -82,8 +82,8 @@ std::optional<std::string> truncationIn(SNDFILE* file, const SF_INFO& info) {
     const sf_count_t present = info.frames * *frameBytes;
     // A header left at its largest value by a writer that streamed announces nothing.
     if (announced <= present || data.datalen == 0xFFFFFFFFu) return std::nullopt;
-    return "the file is truncated: its header announces " + std::to_string(announced) +
-           " bytes of sound, but only " + std::to_string(present) + " are there.";
+    return "the file is truncated: its header announces " + std::to_string(announced) + " bytes of sound, but only " +
+           std::to_string(present) + " are there.";
 }
 
 // Integer encodings convert to 16 bits inside libsndfile. Floating-point
@@ -139,17 +139,15 @@ WavLoadResult loadWavFile(const std::filesystem::path& file) {
         return {std::nullopt, failure(file, reasonForOpenError(sf_error(nullptr), sf_strerror(nullptr)))};
     }
     if (info.channels < 1 || info.channels > kMaxChannels) {
-        return {std::nullopt, failure(file, "it has " + std::to_string(info.channels) +
-                                                " sound channels; 1 to " + std::to_string(kMaxChannels) +
-                                                " are supported.")};
+        return {std::nullopt, failure(file, "it has " + std::to_string(info.channels) + " sound channels; 1 to " +
+                                                std::to_string(kMaxChannels) + " are supported.")};
     }
     if (info.samplerate < kMinSampleRate || info.samplerate > kMaxSampleRate) {
-        return {std::nullopt, failure(file, "its sample rate of " + std::to_string(info.samplerate) +
-                                                " Hz is not supported.")};
+        return {std::nullopt,
+                failure(file, "its sample rate of " + std::to_string(info.samplerate) + " Hz is not supported.")};
     }
     if (info.frames > kMaxSeconds * info.samplerate) {
-        return {std::nullopt, failure(file, "the sound is longer than " + std::to_string(kMaxSeconds) +
-                                                " seconds.")};
+        return {std::nullopt, failure(file, "the sound is longer than " + std::to_string(kMaxSeconds) + " seconds.")};
     }
     if (auto truncated = truncationIn(sound.get(), info)) {
         return {std::nullopt, failure(file, *truncated)};
@@ -160,9 +158,8 @@ WavLoadResult loadWavFile(const std::filesystem::path& file) {
     std::vector<std::int16_t> interleaved(frames * channels);
     const sf_count_t read = readAsInt16(sound.get(), info, interleaved);
     if (read != info.frames) {
-        return {std::nullopt, failure(file, "the file is truncated: only " + std::to_string(read) +
-                                                " of " + std::to_string(info.frames) +
-                                                " sound frames could be read.")};
+        return {std::nullopt, failure(file, "the file is truncated: only " + std::to_string(read) + " of " +
+                                                std::to_string(info.frames) + " sound frames could be read.")};
     }
 
     PcmSound pcm;

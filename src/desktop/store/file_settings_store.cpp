@@ -149,7 +149,7 @@ void breakAbandonedLock(const QString& lockPath, std::chrono::milliseconds grace
     if (fd < 0) return;
     struct stat held {};
     struct stat named {};
-    timespec now {};
+    timespec now{};
     const bool abandoned =
         ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_size == 0 &&
         ::clock_gettime(CLOCK_REALTIME, &now) == 0 && millisecondsBetween(held.st_mtim, now) > grace.count() &&
@@ -247,9 +247,7 @@ std::optional<std::string> FileSettingsStore::readText(const std::string& name) 
     return std::nullopt;
 }
 
-void FileSettingsStore::writeText(const std::string& name, const std::string& text) {
-    storeText(name, text);
-}
+void FileSettingsStore::writeText(const std::string& name, const std::string& text) { storeText(name, text); }
 
 bool FileSettingsStore::storeText(const std::string& name, const std::string& text) {
     remember(name, text);
@@ -387,8 +385,8 @@ void FileSettingsStore::warnNonNumbers() {
         if (store::wholeNumber(held.text)) continue;
         described += described.empty() ? "" : ", ";
         constexpr std::size_t shown = 40;  // enough to recognise it
-        described += "\"" + held.name + "\" (\"" + held.text.substr(0, shown) +
-                     (held.text.size() > shown ? "...\")" : "\")");
+        described +=
+            "\"" + held.name + "\" (\"" + held.text.substr(0, shown) + (held.text.size() > shown ? "...\")" : "\")");
     }
     if (!described.empty())
         warn("settings file " + shownPath() + ": no whole number in " + described +

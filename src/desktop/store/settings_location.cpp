@@ -40,8 +40,7 @@ std::optional<QString> settingsFileFor(const QString& configFolder, const std::s
         }
     }
     if (!components.empty() && sameName(components.front(), "Software")) components.erase(components.begin());
-    if (components.empty() || !std::all_of(components.begin(), components.end(), isPlainComponent))
-        return std::nullopt;
+    if (components.empty() || !std::all_of(components.begin(), components.end(), isPlainComponent)) return std::nullopt;
 
     QString path = configFolder;
     for (const auto& component : components) path += QLatin1Char('/') + QString::fromStdString(component);

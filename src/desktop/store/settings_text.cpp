@@ -40,10 +40,9 @@ public:
     }
     std::optional<std::string> describe() const {
         if (count_ == 0) return std::nullopt;
-        if (count_ == 1)
-            return "line " + std::to_string(firstLine_) + " cannot be read (" + firstReason_ + ")";
-        return std::to_string(count_) + " lines cannot be read (the first, line " +
-               std::to_string(firstLine_) + ": " + firstReason_ + ")";
+        if (count_ == 1) return "line " + std::to_string(firstLine_) + " cannot be read (" + firstReason_ + ")";
+        return std::to_string(count_) + " lines cannot be read (the first, line " + std::to_string(firstLine_) + ": " +
+               firstReason_ + ")";
     }
 
 private:
@@ -81,8 +80,8 @@ std::string settleDuplicate(const Copies& copies, bool& keptGreatest) {
 bool sameName(std::string_view a, std::string_view b) { return text::sameIgnoringAsciiCase(a, b); }
 
 const Setting* findSetting(const Settings& settings, std::string_view name) {
-    const auto found = std::find_if(settings.begin(), settings.end(),
-                                    [&](const Setting& s) { return sameName(s.name, name); });
+    const auto found =
+        std::find_if(settings.begin(), settings.end(), [&](const Setting& s) { return sameName(s.name, name); });
     return found == settings.end() ? nullptr : &*found;
 }
 
@@ -120,7 +119,8 @@ ParsedSettings parseSettings(std::string_view bytes, bool cutShort) {
         const auto equals = line.find('=');
         std::string_view name = trimBlanks(line.substr(0, equals));
         // A byte-order mark pasted before a name is no part of it, as at the file's start.
-        while (name.substr(0, byteOrderMark.size()) == byteOrderMark) name = trimBlanks(name.substr(byteOrderMark.size()));
+        while (name.substr(0, byteOrderMark.size()) == byteOrderMark)
+            name = trimBlanks(name.substr(byteOrderMark.size()));
         if (name.empty()) {
             unreadable.add(lineNumber, "no name before '='");
             continue;
@@ -144,8 +144,7 @@ ParsedSettings parseSettings(std::string_view bytes, bool cutShort) {
         parsed.settings[i].text = settleDuplicate(copies[i], keptGreatest);
         parsed.problems.push_back("the name \"" + parsed.settings[i].name + "\" is on " +
                                   std::to_string(copies[i].texts.size()) + " lines (" +
-                                  (keptGreatest ? "the greatest number is used" : "the first line is used") +
-                                  ")");
+                                  (keptGreatest ? "the greatest number is used" : "the first line is used") + ")");
     }
     return parsed;
 }
@@ -176,8 +175,8 @@ Settings mergeSettings(const Settings& inFile, const Settings& ours, std::string
     Settings merged = inFile;
     for (const auto& mine : ours) {
         const bool written = sameName(mine.name, writtenName);
-        const auto theirs = std::find_if(merged.begin(), merged.end(),
-                                         [&](const Setting& s) { return sameName(s.name, mine.name); });
+        const auto theirs =
+            std::find_if(merged.begin(), merged.end(), [&](const Setting& s) { return sameName(s.name, mine.name); });
         if (theirs == merged.end()) {
             merged.push_back(mine);
             continue;
