@@ -16,6 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 constexpr const char* kStartPath = ".\\SOUND\\START.WAV";
 
@@ -41,6 +42,7 @@ TEST_P(UnusableSoundModule, EveryOpenFailsNamingTheCueFileAndTheModule) {
     ASSERT_TRUE(error.has_value());
     EXPECT_THAT(*error, HasSubstr("Cannot play the sound file \"" + (dir.path() / "SOUND" / "START.WAV").string()));
     EXPECT_THAT(*error, HasSubstr("No sound device: the sound module \"" + module.string() + "\" " + c.reason));
+    EXPECT_THAT(*error, Not(HasSubstr("(" + module.string()))) << "the path is named once";
     // The device goes on; nothing it asks of a failed player does harm.
     sound->play(Cue::Start);
     sound->stop(Cue::Start);

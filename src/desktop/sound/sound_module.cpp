@@ -61,9 +61,12 @@ std::shared_ptr<SoundModule> SoundModule::load(const std::filesystem::path& file
     module->handle_ = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (priority == LoadPriority::Background) setpriority(PRIO_PROCESS, static_cast<id_t>(thread), normal);
     if (module->handle_ == nullptr) {
-        const char* reason = dlerror();
+        // The loader's reason begins with the path, which the message names already.
+        const char* loaderReason = dlerror();
+        std::string reason = loaderReason != nullptr ? loaderReason : "";
+        if (reason.rfind(file.string() + ": ", 0) == 0) reason.erase(0, file.string().size() + 2);
         module->error_ = "the sound module \"" + file.string() + "\" cannot be loaded (" +
-                         (reason != nullptr ? reason : "no reason given") + ").";
+                         (reason.empty() ? "no reason given" : reason) + ").";
         return module;
     }
     auto* choose = entry<ChooseOutputEntry>(module->handle_, kChooseOutputEntry);
