@@ -1,8 +1,6 @@
 #include "desktop/sound/sound_module.h"
 
 #include <dlfcn.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <utility>
 
@@ -38,9 +36,6 @@ private:
     std::string reason_;
 };
 
-// Low enough that the loading yields the processor to the start-up proper.
-constexpr int kBackgroundNice = 10;
-
 template <typename Function>
 Function* entry(void* handle, const char* name) {
     return reinterpret_cast<Function*>(dlsym(handle, name));
@@ -48,18 +43,11 @@ Function* entry(void* handle, const char* name) {
 
 }  // namespace
 
-std::shared_ptr<SoundModule> SoundModule::load(const std::filesystem::path& file, LoadPriority priority) {
+std::shared_ptr<SoundModule> SoundModule::load(const std::filesystem::path& file) {
     std::shared_ptr<SoundModule> module(new SoundModule);
-    // Linking the libraries is work for the processor alone, which the
-    // interface thread and the display server need more at start; threads
-    // started after it (the sound server client's) keep the normal priority.
-    const pid_t thread = gettid();
-    const int normal = getpriority(PRIO_PROCESS, static_cast<id_t>(thread));
-    if (priority == LoadPriority::Background) setpriority(PRIO_PROCESS, static_cast<id_t>(thread), kBackgroundNice);
     // Kept for the life of the process: the sound output's code must outlive
     // every object the module made.
     module->handle_ = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (priority == LoadPriority::Background) setpriority(PRIO_PROCESS, static_cast<id_t>(thread), normal);
     if (module->handle_ == nullptr) {
         // The loader's reason begins with the path, which the message names already.
         const char* loaderReason = dlerror();
@@ -104,8 +92,7 @@ std::filesystem::path findSoundModule(const std::filesystem::path& programFolder
 }
 
 std::future<std::shared_ptr<SoundModule>> loadSoundModuleInBackground(const std::filesystem::path& file) {
-    return std::async(std::launch::async,
-                      [file] { return SoundModule::load(file, SoundModule::LoadPriority::Background); });
+    return std::async(std::launch::async, [file] { return SoundModule::load(file); });
 }
 
 }  // namespace zelvora::desktop

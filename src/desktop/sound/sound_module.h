@@ -21,9 +21,7 @@ public:
     // Loads the module from `file` and has it reach the sound server and
     // choose the output. Safe on any thread; the program calls it on a thread
     // of its own before the application object exists.
-    enum class LoadPriority { Normal, Background };
-    static std::shared_ptr<SoundModule> load(const std::filesystem::path& file,
-                                             LoadPriority priority = LoadPriority::Normal);
+    static std::shared_ptr<SoundModule> load(const std::filesystem::path& file);
     ~SoundModule();
     SoundModule(const SoundModule&) = delete;
     SoundModule& operator=(const SoundModule&) = delete;
