@@ -68,13 +68,17 @@ std::filesystem::path resolveCuePath(std::string_view devicePath, const std::fil
 std::filesystem::path locateCueFile(std::string_view devicePath, const std::vector<std::filesystem::path>& folders) {
     std::filesystem::path resolved;
     for (const std::filesystem::path& folder : folders) {
-        resolved = resolveCuePath(devicePath, folder);
+        resolved = resolveCuePath(devicePath, folder.empty() ? std::filesystem::current_path() : folder);
         std::error_code ec;
         if (std::filesystem::is_regular_file(resolved, ec)) {
             break;
         }
     }
     return resolved;
+}
+
+std::string cannotPlayMessage(const std::filesystem::path& file, const std::string& reason) {
+    return "Cannot play the sound file \"" + file.string() + "\": " + reason;
 }
 
 }  // namespace zelvora::desktop

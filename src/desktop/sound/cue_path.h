@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,8 +17,12 @@ namespace zelvora::desktop {
 std::filesystem::path resolveCuePath(std::string_view devicePath, const std::filesystem::path& baseDir);
 
 // Resolves the device's path against each folder in turn and takes the first
-// file that is there. When none is, the last folder's answer is returned, so
+// file that is there; an empty folder stands for the working directory at the
+// time of the call. When none is, the last folder's answer is returned, so
 // that a failed open names the place the file was expected most.
 std::filesystem::path locateCueFile(std::string_view devicePath, const std::vector<std::filesystem::path>& folders);
+
+// The message of an open that failed: the file, where it lies, and why.
+std::string cannotPlayMessage(const std::filesystem::path& file, const std::string& reason);
 
 }  // namespace zelvora::desktop

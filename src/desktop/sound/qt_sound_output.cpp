@@ -138,14 +138,8 @@ void QtSoundOutput::chooseNow() {
 
 std::optional<std::string> QtSoundOutput::open(Cue cue, const std::string& path) {
     chooseNow();
-    std::vector<std::filesystem::path> folders = searchFolders_;
-    for (std::filesystem::path& folder : folders) {
-        if (folder.empty()) folder = std::filesystem::current_path();
-    }
-    const std::filesystem::path file = locateCueFile(path, folders);
-    if (choice_->error) {
-        return "Cannot play the sound file \"" + file.string() + "\": " + *choice_->error;
-    }
+    const std::filesystem::path file = locateCueFile(path, searchFolders_);
+    if (choice_->error) return cannotPlayMessage(file, *choice_->error);
     WavLoadResult loaded = loadWavFile(file);
     if (!loaded.sound) {
         return loaded.error;

@@ -20,12 +20,7 @@ public:
     void chooseNow() override {}
     void openStream() override {}
     std::optional<std::string> open(Cue, const std::string& path) override {
-        std::vector<std::filesystem::path> folders = searchFolders_;
-        for (std::filesystem::path& folder : folders) {
-            if (folder.empty()) folder = std::filesystem::current_path();
-        }
-        return "Cannot play the sound file \"" + locateCueFile(path, folders).string() +
-               "\": No sound device: " + reason_;
+        return cannotPlayMessage(locateCueFile(path, searchFolders_), "No sound device: " + reason_);
     }
     void play(Cue) override {}
     void stop(Cue) override {}
