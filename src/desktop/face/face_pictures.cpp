@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <utility>
 
 namespace zelvora::desktop {
 
@@ -98,12 +99,14 @@ FacePictures FacePictures::load(const QString& folder, int scale) {
     pictures.scale_ = scale;
     for (const ControlInfo& control : kControls) {
         if (!control.ownsPicture()) continue;
-        const QImage image = readPicture(folder + "/" + facePictureFile(control.id, scale), control, scale);
+        QImage image = readPicture(folder + "/" + facePictureFile(control.id, scale), control, scale);
         const DrawnBy& rule = rules[static_cast<size_t>(index(control.id))];
         Prepared& prepared = pictures.pictures_[static_cast<size_t>(index(control.id))];
         // Only the rules a picture is drawn by are prepared: the face itself is never transparent.
-        if (rule.opaque) prepared.opaque = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         if (rule.transparent) prepared.transparent = leaveOutColour(image, control.picture);
+        // The opaque form takes the decoded picture over, which converts the
+        // face's own picture in place instead of copying a megabyte at start.
+        if (rule.opaque) prepared.opaque = std::move(image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     }
     return pictures;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace zelvora::desktop {
 
@@ -47,7 +48,7 @@ QImage leaveOutColour(const QImage& picture, PictureKind kind) {
         for (int x = 0; x < image.width(); ++x)
             if (isLeftOut(line[x], leftOut)) line[x] = 0;
     }
-    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return std::move(image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 }  // namespace zelvora::desktop
