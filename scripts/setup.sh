@@ -11,13 +11,14 @@ set -euo pipefail
 mode=${1:-run}
 
 # Building and running: compilers, CMake, Qt, libsndfile, the sound server's
-# client library (Qt Multimedia's audio output talks to the server through
-# libpulse directly, so no GStreamer plugin is needed), the fonts the windows
-# use and the desktop's open action.
+# client library with its headers (the program asks the server for an output
+# itself before its windows appear, and Qt Multimedia's audio output talks to
+# the server through libpulse directly, so no GStreamer plugin is needed),
+# the fonts the windows use and the desktop's open action.
 run_packages=(
   g++ cmake make pkg-config
   qt6-base-dev qt6-multimedia-dev libgl-dev libxcb1-dev qt6-qpa-plugins
-  libsndfile1-dev libsamplerate0-dev libpulse0
+  libsndfile1-dev libsamplerate0-dev libpulse-dev
   fonts-liberation xdg-utils
 )
 # The tests only: GoogleTest, a private X server and input, a private sound

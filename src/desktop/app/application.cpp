@@ -1,6 +1,8 @@
 #include "desktop/app/application.h"
 
 #include "desktop/app/trace.h"
+#include "desktop/sound/sound_module_entry.h"
+#include "desktop/sound/staged_sound.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -11,7 +13,7 @@
 namespace zelvora::desktop {
 
 Application::Application(const DataLocation& data, std::optional<int> zoomPercent,
-                         std::future<std::shared_ptr<SoundModule>> sound)
+                         std::future<std::shared_ptr<SoundCheck>> soundCheck)
     : shellFolder_(data.assets() + "/shell"), pictures_(data.assets() + "/face") {
     desktop_.setDocumentFolder(data.folder);
     store_.setProblemListener([this](const std::string& problem) { storeNotice_.report(problem); });
@@ -19,14 +21,13 @@ Application::Application(const DataLocation& data, std::optional<int> zoomPercen
     // Only the set the face is first drawn from is read, on a second thread
     // while the windows are made and shown.
     pictures_.readAhead(FaceScale(zoom / 100.0, qGuiApp->devicePixelRatio()).pictureScale());
-    // Made while the sound module loads and the sound server answers.
+    // Made while the sound check loads and the sound server answers.
     splash_ = std::make_unique<SplashWindow>(shellFolder_);
     trace::record("splash-made");
 
-    const std::shared_ptr<SoundModule> soundModule =
-        sound.valid() ? sound.get()
-                      : SoundModule::load(findSoundModule(QFile::encodeName(programFolder()).toStdString()));
-    sound_ = soundModule->makeOutput(data.soundFolders());
+    const std::filesystem::path modules = QFile::encodeName(programFolder()).toStdString();
+    sound_ = std::make_unique<StagedSound>(std::move(soundCheck), findSoundModule(modules, kSoundCheckModuleFile),
+                                           findSoundModule(modules, kSoundModuleFile), data.soundFolders());
     // A missing output is known before the device starts, so that its error
     // box comes before the splash.
     sound_->chooseNow();
@@ -69,7 +70,8 @@ void Application::start() {
     trace::record("face-pictures");
     driver_->deliver([this] { device_->start(); });
     trace::record("started");
-    // Nothing plays before PLAY: the stream is opened once the windows are up.
+    // Nothing plays before PLAY: the audio output is loaded, and its stream
+    // opened, once the windows are up.
     sound_->openStream();
 }
 

@@ -33,10 +33,10 @@ public:
     // first picture set decodes on a second thread meanwhile, and start()
     // waits for it; the About window is made when it is first shown. The face shows at
     // `zoomPercent`, or at the zoom kept by the last run when not given. The
-    // sound module comes from `sound` when the program began loading it
+    // sound check comes from `soundCheck` when the program began loading it
     // early (beginLoadingSound), and is loaded here otherwise.
     explicit Application(const DataLocation& data, std::optional<int> zoomPercent = std::nullopt,
-                         std::future<std::shared_ptr<SoundModule>> sound = {});
+                         std::future<std::shared_ptr<SoundCheck>> soundCheck = {});
     // Starts the device: the main window's creation handler, then the
     // windows appear. Throws PictureError, before any window appears, naming
     // a face picture that cannot be used.

@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <system_error>
 
+#include "desktop/sound/sound_module_entry.h"
+
 namespace zelvora::desktop {
 
-std::future<std::shared_ptr<SoundModule>> beginLoadingSound() {
+std::future<std::shared_ptr<SoundCheck>> beginLoadingSound() {
     // Qt takes the first thread that asks for its thread data as the main
     // thread; asking here, before the sound thread can, keeps it this one.
     QThread::currentThread();
@@ -15,7 +17,7 @@ std::future<std::shared_ptr<SoundModule>> beginLoadingSound() {
     // yet; the system names the running program.
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    return loadSoundModuleInBackground(findSoundModule(program.parent_path()));
+    return loadSoundCheckInBackground(findSoundModule(program.parent_path(), kSoundCheckModuleFile));
 }
 
 }  // namespace zelvora::desktop

@@ -1,8 +1,8 @@
 // The desktop program's sound as the rest of the program sees it: the four
 // cue players of the device, with the two steps of reaching the sound
-// server that the program times itself. It is made by the sound module
-// (sound_module.h), which keeps the sound libraries out of the program's
-// own start.
+// server that the program times itself. The program's own is StagedSound
+// (staged_sound.h), which keeps the sound libraries out of its start with
+// the help of two modules (sound_module.h).
 #pragma once
 
 #include "core/platform/ports.h"

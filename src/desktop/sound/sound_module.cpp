@@ -10,8 +10,8 @@
 namespace zelvora::desktop {
 namespace {
 
-// What the program hears when the module could not be loaded: every open
-// fails with the reason, as it does without a sound server.
+// What the program hears when the output module could not be loaded: every
+// open fails with the reason, as it does without a sound server.
 class UnavailableSound final : public DesktopSound {
 public:
     UnavailableSound(std::vector<std::filesystem::path> searchFolders, std::string reason)
@@ -31,52 +31,73 @@ private:
     std::string reason_;
 };
 
-template <typename Function>
-Function* entry(void* handle, const char* name) {
-    return reinterpret_cast<Function*>(dlsym(handle, name));
-}
-
 }  // namespace
 
+LoadedModule::LoadedModule(const std::filesystem::path& file) : file_(file) {
+    handle_ = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle_ != nullptr) return;
+    // The loader's reason begins with the path, which the message names already.
+    const char* loaderReason = dlerror();
+    std::string reason = loaderReason != nullptr ? loaderReason : "";
+    if (reason.rfind(file.string() + ": ", 0) == 0) reason.erase(0, file.string().size() + 2);
+    error_ = "the sound module \"" + file.string() + "\" cannot be loaded (" +
+             (reason.empty() ? "no reason given" : reason) + ").";
+}
+
+void LoadedModule::requireEntries(std::initializer_list<const char*> names) {
+    if (!error_.empty()) return;
+    for (const char* name : names) {
+        if (lookUp(name) == nullptr) {
+            error_ = "the sound module \"" + file_.string() + "\" is not this program's.";
+            return;
+        }
+    }
+}
+
+void* LoadedModule::lookUp(const char* name) const { return handle_ != nullptr ? dlsym(handle_, name) : nullptr; }
+
 std::shared_ptr<SoundModule> SoundModule::load(const std::filesystem::path& file) {
-    std::shared_ptr<SoundModule> module(new SoundModule);
-    // Kept for the life of the process: the sound output's code must outlive
-    // every object the module made.
-    module->handle_ = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (module->handle_ == nullptr) {
-        // The loader's reason begins with the path, which the message names already.
-        const char* loaderReason = dlerror();
-        std::string reason = loaderReason != nullptr ? loaderReason : "";
-        if (reason.rfind(file.string() + ": ", 0) == 0) reason.erase(0, file.string().size() + 2);
-        module->error_ = "the sound module \"" + file.string() + "\" cannot be loaded (" +
-                         (reason.empty() ? "no reason given" : reason) + ").";
-        return module;
-    }
-    auto* choose = entry<ChooseOutputEntry>(module->handle_, kChooseOutputEntry);
-    if (choose == nullptr || entry<MakeOutputEntry>(module->handle_, kMakeOutputEntry) == nullptr) {
-        module->error_ = "the sound module \"" + file.string() + "\" is not this program's.";
-        return module;
-    }
-    module->choice_ = choose();
+    std::shared_ptr<SoundModule> module(new SoundModule(file));
+    module->module_.requireEntries({kChooseOutputEntry, kFreeChoiceEntry, kMakeOutputEntry});
+    if (module->module_.error().empty())
+        module->choice_ = module->module_.entry<ChooseOutputEntry>(kChooseOutputEntry)();
     return module;
 }
 
 SoundModule::~SoundModule() {
-    if (choice_ != nullptr) entry<FreeChoiceEntry>(handle_, kFreeChoiceEntry)(choice_);
+    if (choice_ != nullptr) module_.entry<FreeChoiceEntry>(kFreeChoiceEntry)(choice_);
 }
 
 std::unique_ptr<DesktopSound> SoundModule::makeOutput(std::vector<std::filesystem::path> searchFolders) {
-    if (!error_.empty()) return std::make_unique<UnavailableSound>(std::move(searchFolders), error_);
+    if (!module_.error().empty()) return std::make_unique<UnavailableSound>(std::move(searchFolders), module_.error());
     // The choice passes to the output; the module no longer holds it.
     void* choice = std::exchange(choice_, nullptr);
-    return std::unique_ptr<DesktopSound>(entry<MakeOutputEntry>(handle_, kMakeOutputEntry)(choice, &searchFolders));
+    return std::unique_ptr<DesktopSound>(module_.entry<MakeOutputEntry>(kMakeOutputEntry)(choice, &searchFolders));
 }
 
-std::filesystem::path findSoundModule(const std::filesystem::path& programFolder) {
+std::shared_ptr<SoundCheck> SoundCheck::load(const std::filesystem::path& file) {
+    std::shared_ptr<SoundCheck> check(new SoundCheck(file));
+    check->module_.requireEntries({kCheckServerEntry, kCheckFileEntry});
+    if (!check->module_.error().empty()) {
+        check->problem_ = "No sound device: " + check->module_.error();
+    } else {
+        check->module_.entry<CheckServerEntry>(kCheckServerEntry)(&check->problem_);
+    }
+    return check;
+}
+
+std::optional<std::string> SoundCheck::checkFile(const std::filesystem::path& file) const {
+    if (problem_) return cannotPlayMessage(file, *problem_);
+    std::optional<std::string> problem;
+    module_.entry<CheckFileEntry>(kCheckFileEntry)(&file, &problem);
+    return problem;
+}
+
+std::filesystem::path findSoundModule(const std::filesystem::path& programFolder, const char* fileName) {
     const std::filesystem::path candidates[] = {
-        programFolder / kSoundModuleFile,
-        (programFolder / ZELVORA_MODULE_FROM_BINDIR / kSoundModuleFile).lexically_normal(),
-        std::filesystem::path(ZELVORA_INSTALLED_MODULE_DIR) / kSoundModuleFile,
+        programFolder / fileName,
+        (programFolder / ZELVORA_MODULE_FROM_BINDIR / fileName).lexically_normal(),
+        std::filesystem::path(ZELVORA_INSTALLED_MODULE_DIR) / fileName,
     };
     for (const std::filesystem::path& candidate : candidates) {
         std::error_code error;
@@ -88,6 +109,10 @@ std::filesystem::path findSoundModule(const std::filesystem::path& programFolder
 
 std::future<std::shared_ptr<SoundModule>> loadSoundModuleInBackground(const std::filesystem::path& file) {
     return std::async(std::launch::async, [file] { return SoundModule::load(file); });
+}
+
+std::future<std::shared_ptr<SoundCheck>> loadSoundCheckInBackground(const std::filesystem::path& file) {
+    return std::async(std::launch::async, [file] { return SoundCheck::load(file); });
 }
 
 }  // namespace zelvora::desktop
