@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QImageWriter>
 #include <QScreen>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -104,44 +106,81 @@ TEST_F(ShippedFace, ReadoutPositionsDrawTheDigitTheyWereGiven) {
     EXPECT_GT(unchanged, 0);
 }
 
-TEST(FacePicturesLoad, ABrokenPictureIsReportedWithItsFileName) {
+// A progressive JPEG whose second scan brings a Huffman table that cannot
+// be: its header is sound, and only decoding finds the fault.
+void breakALaterScan(const QString& path) {
+    const QImage picture(path);
+    QImageWriter writer(path, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    ASSERT_TRUE(writer.write(picture)) << writer.errorString().toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    const qsizetype laterTable = bytes.indexOf("\xFF\xC4", bytes.indexOf("\xFF\xDA"));
+    ASSERT_GT(laterTable, 0) << "no table after the first scan";
+    // The counts of codes per length, 16 bytes after the segment's length and class.
+    for (qsizetype i = laterTable + 5; i < laterTable + 21; ++i) bytes[i] = '\xFF';
+    file.seek(0);
+    file.write(bytes);
+}
+
+struct BrokenPictureCase {
+    const char* name;
+    const char* file;
+    void (*damage)(const QString& path);
+    const char* told;    // what the message says after the file's quoted path
+    bool headerShowsIt;  // whether the check of the headers finds it
+};
+
+class BrokenFacePicture : public ::testing::TestWithParam<BrokenPictureCase> {};
+
+TEST_P(BrokenFacePicture, IsReportedWithItsFileNameByTheCheckOrTheDecoding) {
+    const BrokenPictureCase& c = GetParam();
     testing::ensureApplication();
     QTemporaryDir dir;
     ASSERT_TRUE(QDir().mkpath(dir.filePath("face")));
     for (const QString& name : QDir(ZELVORA_SOURCE_ASSETS "/face").entryList(QDir::Files))
         QFile::copy(ZELVORA_SOURCE_ASSETS "/face/" + name, dir.filePath("face/" + name));
-    QFile broken(dir.filePath("face/Im_Heli1.bmp"));
-    ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    broken.write("not a picture");
-    broken.close();
+    const QString path = dir.filePath(QString("face/") + c.file);
+    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_NO_FATAL_FAILURE(c.damage(path));
+    // Named where it lies, in double quotes, as every message of the program names a file.
+    const std::string told = '"' + path.toStdString() + "\": " + c.told;
+
     try {
-        FacePictures::load(dir.filePath("face"));
-        FAIL() << "a broken picture was accepted";
+        FacePictures::check(dir.filePath("face"));
+        EXPECT_FALSE(c.headerShowsIt) << "the check passed the damage";
     } catch (const PictureError& error) {
-        // Named where it lies, in double quotes, as every message of the program names a file.
-        const std::string quoted = '"' + dir.filePath("face/Im_Heli1.bmp").toStdString() + "\": ";
-        EXPECT_NE(std::string(error.what()).find(quoted), std::string::npos) << error.what();
+        EXPECT_TRUE(c.headerShowsIt) << error.what();
+        EXPECT_NE(std::string(error.what()).find(told), std::string::npos) << error.what();
     }
-    QFile::remove(dir.filePath("face/Puls_Time.jpg"));
-    QFile::copy(ZELVORA_SOURCE_ASSETS "/face/Im_Heli1.bmp", dir.filePath("face/Im_Heli1.bmp"));
     try {
         FacePictures::load(dir.filePath("face"));
-        FAIL() << "a missing picture was accepted";
+        FAIL() << "the damage was accepted";
     } catch (const PictureError& error) {
-        EXPECT_NE(std::string(error.what()).find("Puls_Time.jpg"), std::string::npos) << error.what();
-    }
-    // A face cut short, as by an interrupted copy: the decoder alone would make a grey face of it.
-    QFile::copy(ZELVORA_SOURCE_ASSETS "/face/Puls_Time.jpg", dir.filePath("face/Puls_Time.jpg"));
-    QFile base(dir.filePath("face/Im_Base.jpg"));
-    ASSERT_TRUE(base.resize(2000));
-    try {
-        FacePictures::load(dir.filePath("face"));
-        FAIL() << "a truncated picture was accepted";
-    } catch (const PictureError& error) {
-        EXPECT_NE(std::string(error.what()).find("Im_Base.jpg\": the file is damaged or incomplete"), std::string::npos)
-            << error.what();
+        EXPECT_NE(std::string(error.what()).find(told), std::string::npos) << error.what();
     }
 }
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, BrokenFacePicture, ::testing::Values(
+    BrokenPictureCase{"NotAPicture", "Im_Heli1.bmp",
+        [](const QString& path) { QFile file(path); ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)); file.write("not a picture"); },
+        "", true},
+    BrokenPictureCase{"Missing", "Puls_Time.jpg",
+        [](const QString& path) { ASSERT_TRUE(QFile::remove(path)); }, "the file is missing", true},
+    // A face cut short, as by an interrupted copy: the decoder alone would make a grey face of it.
+    BrokenPictureCase{"CutShort", "Im_Base.jpg",
+        [](const QString& path) { ASSERT_TRUE(QFile(path).resize(2000)); }, "the file is damaged or incomplete", true},
+    BrokenPictureCase{"TwoColourWithColours", "Im_Heli1.bmp",
+        [](const QString& path) { ASSERT_TRUE(QImage(path).convertToFormat(QImage::Format_RGB888).save(path, "bmp")); },
+        "it must be a two-colour (1 bit per pixel) bitmap", true},
+    BrokenPictureCase{"WrongSize", "Im_Fire1.bmp",
+        [](const QString& path) { ASSERT_TRUE(QImage(path).copy(0, 0, 10, 10).save(path, "bmp")); },
+        "it is 10 x 10 pixels, it must be 20 x 46", true},
+    BrokenPictureCase{"BadTableInALaterScan", "Puls_Time.jpg", breakALaterScan, "", false}),
+    [](const ::testing::TestParamInfo<BrokenPictureCase>& param) { return std::string(param.param.name); });
+// clang-format on
 
 class Program : public testing::ProgramTest {
 protected:

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Start-up with bad files: a missing sound folder gives one error box and a
-# working face; a broken picture stops start-up with a message naming it.
+# working face; a broken picture stops start-up with a message naming it,
+# before the splash when the file's header shows it, else just after.
 source "$(dirname "$0")/e2e_lib.sh"
 bin=$1
 
@@ -50,5 +51,30 @@ xdotool mousemove 640 512 key Return
 check "the program ends after the message" wait_until 5 process_ended "$program_pid"
 check "the message names the file" grep -q "Im_Heli1.bmp" "$e2e_tmp/program.log"
 check "no splash window came up" window_gone "About Zelvora..."
+
+# Damage that only decoding finds (a bad table in a later scan of a
+# progressive JPEG): the splash comes up, then the message, and the program ends.
+dir=$(make_run_dir "$bin")
+pic="$dir/assets/face/Puls_Time.jpg"
+convert "$pic" -interlace JPEG "$pic"
+first_scan=$(LC_ALL=C grep -obUaP '\xff\xda' "$pic" | head -n1 | cut -d: -f1)
+later_table=$(LC_ALL=C grep -obUaP '\xff\xc4' "$pic" | awk -F: -v after="$first_scan" '$1 > after { print $1; exit }')
+# The table's counts of codes per length, 16 bytes after its length and class: all 255.
+printf '\xff%.0s' {1..16} | dd of="$pic" bs=1 seek=$((later_table + 5)) conv=notrunc status=none
+start_program "$dir"
+check "the splash window comes up first" test -n "$(wait_window "About Zelvora...")"
+box=$(wait_window "Zelvora Simulator")
+check "then an error box" test -n "$box"
+# Return to the box until the program ends (a box may be remade as it comes up).
+answer_until_ended() {
+  local id
+  for id in $(window_ids "Zelvora Simulator"); do xdotool key --window "$id" Return 2>/dev/null || true; done
+  process_ended "$program_pid"
+}
+check "the program ends after the message" wait_until 5 answer_until_ended
+status=0
+wait "$program_pid" || status=$?
+check "with exit status 1 ($status)" test "$status" -eq 1
+check "the message names the file" grep -q "Puls_Time.jpg" "$e2e_tmp/program.log"
 
 e2e_finish

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QMessageBox>
 
 #include <future>
 #include <iostream>
@@ -18,9 +19,6 @@ Application::Application(const DataLocation& data, std::optional<int> zoomPercen
     desktop_.setDocumentFolder(data.folder);
     store_.setProblemListener([this](const std::string& problem) { storeNotice_.report(problem); });
     const int zoom = zoomPercent.value_or(zoomSettings_.load());
-    // Only the set the face is first drawn from is read, on a second thread
-    // while the windows are made and shown.
-    pictures_.readAhead(FaceScale(zoom / 100.0, qGuiApp->devicePixelRatio()).pictureScale());
     // Made while the sound check loads and the sound server answers.
     splash_ = std::make_unique<SplashWindow>(shellFolder_);
     trace::record("splash-made");
@@ -65,14 +63,33 @@ AboutWindow& Application::aboutWindow() {
 }
 
 void Application::start() {
-    // A damaged picture set is told before any window appears.
-    face_->preparePictures();
+    // A picture set that cannot be used is told before any window appears;
+    // the files' headers tell it, without waiting for the pictures' decoding.
+    face_->checkPictures();
     trace::record("face-pictures");
     driver_->deliver([this] { device_->start(); });
     trace::record("started");
     // Nothing plays before PLAY: the audio output is loaded, and its stream
     // opened, once the windows are up.
     sound_->openStream();
+    // Only the set the face is first drawn from is read, while the splash is up.
+    pictures_.readAhead(face_->faceScale().pictureScale(), [this] {
+        QMetaObject::invokeMethod(
+            &picturesRead_, [this] { picturesRead(); }, Qt::QueuedConnection);
+    });
+}
+
+void Application::picturesRead() {
+    try {
+        face_->preparePictures();
+    } catch (const PictureError& error) {
+        // Damage inside a picture's data, which its header did not show: the
+        // program ends as it would have before its windows appeared. The box
+        // keeps the windows from input meanwhile.
+        std::cerr << "zelvora: " << error.what() << std::endl;
+        QMessageBox::critical(nullptr, kApplicationTitle, QString::fromStdString(error.what()));
+        QCoreApplication::exit(1);
+    }
 }
 
 }  // namespace zelvora::desktop

@@ -29,9 +29,8 @@ namespace zelvora::desktop {
 class Application {
 public:
     // Makes the face and the splash window from the pictures of the data
-    // folder; the sounds and the read-me are taken from there too. The face's
-    // first picture set decodes on a second thread meanwhile, and start()
-    // waits for it; the About window is made when it is first shown. The face shows at
+    // folder; the sounds and the read-me are taken from there too. The
+    // About window is made when it is first shown. The face shows at
     // `zoomPercent`, or at the zoom kept by the last run when not given. The
     // sound check comes from `soundCheck` when the program began loading it
     // early (beginLoadingSound), and is loaded here otherwise.
@@ -39,7 +38,9 @@ public:
                          std::future<std::shared_ptr<SoundCheck>> soundCheck = {});
     // Starts the device: the main window's creation handler, then the
     // windows appear. Throws PictureError, before any window appears, naming
-    // a face picture that cannot be used.
+    // a face picture that cannot be used. The face's pictures are then
+    // decoded on a second thread while the splash is up; damage that only
+    // decoding finds is told in a box, and the program ends (exit status 1).
     void start();
     // Writes a record that still waits for the high-score file's lock; the
     // program ends without destroying its parts, so it calls this first.
@@ -60,7 +61,12 @@ public:
     ZoomSettings& zoomSettings() { return zoomSettings_; }
 
 private:
+    void picturesRead();
+
     QString shellFolder_;
+    // Receives the news that the face's pictures are read, on the interface
+    // thread; it outlives the reading thread, which the picture sets end.
+    QObject picturesRead_;
     FacePictureSets pictures_;
     ZoomSettings zoomSettings_;
     SeededRandom random_;

@@ -35,37 +35,70 @@ bool jpegIsComplete(const QString& path) {
     return bytes.lastIndexOf("\xFF\xD9") > bytes.lastIndexOf("\xFF\xDA");
 }
 
-QImage readPicture(const QString& path, const ControlInfo& control, int scale) {
+// What a picture file holds, as far as the face's rules for it go.
+struct PictureFacts {
+    QByteArray format;
+    QSize size;
+    int depth = 0;
+    bool alpha = false;
+};
+
+void requireFile(const QString& path) {
     if (!QFileInfo::exists(path))
         throw PictureError(("Cannot load the picture " + quotedPath(path) + ": the file is missing").toStdString());
-    QImageReader reader(path);
-    reader.setAutoTransform(false);
-    const QByteArray format = reader.format();
-    QImage image = reader.read();
-    if (image.isNull())
-        throw PictureError(("Cannot load the picture " + quotedPath(path) + ": " + reader.errorString()).toStdString());
-    // The reader takes "@2x" in a name for a pixel ratio; the face places its pictures itself.
-    image.setDevicePixelRatio(1.0);
-    const bool formatFits = control.picture == PictureKind::TwoColour ? image.depth() == 1
-                            : control.picture == PictureKind::FullColour
-                                ? image.depth() >= 24 && !image.hasAlphaChannel()
-                                : format == "jpeg";
-    if (format == "jpeg" && !jpegIsComplete(path))
+}
+
+[[noreturn]] void cannotLoad(const QString& path, const QImageReader& reader) {
+    throw PictureError(("Cannot load the picture " + quotedPath(path) + ": " + reader.errorString()).toStdString());
+}
+
+// Throws the PictureError a picture with these facts calls for, if any.
+void requireFit(const QString& path, const ControlInfo& control, int scale, const PictureFacts& facts) {
+    const bool formatFits = control.picture == PictureKind::TwoColour    ? facts.depth == 1
+                            : control.picture == PictureKind::FullColour ? facts.depth >= 24 && !facts.alpha
+                                                                         : facts.format == "jpeg";
+    if (facts.format == "jpeg" && !jpegIsComplete(path))
         throw PictureError(
             ("Cannot load the picture " + quotedPath(path) + ": the file is damaged or incomplete").toStdString());
     if (!formatFits)
         throw PictureError(
             ("Cannot use the picture " + quotedPath(path) + ": it must be " + describeKind(control.picture))
                 .toStdString());
-    if (image.width() != control.width * scale || image.height() != control.height * scale)
+    if (facts.size != QSize(control.width * scale, control.height * scale))
         throw PictureError(QString("Cannot use the picture %1: it is %2 x %3 pixels, it must be %4 x %5")
                                .arg(quotedPath(path))
-                               .arg(image.width())
-                               .arg(image.height())
+                               .arg(facts.size.width())
+                               .arg(facts.size.height())
                                .arg(control.width * scale)
                                .arg(control.height * scale)
                                .toStdString());
+}
+
+QImage readPicture(const QString& path, const ControlInfo& control, int scale) {
+    requireFile(path);
+    QImageReader reader(path);
+    reader.setAutoTransform(false);
+    const QByteArray format = reader.format();
+    QImage image = reader.read();
+    if (image.isNull()) cannotLoad(path, reader);
+    // The reader takes "@2x" in a name for a pixel ratio; the face places its pictures itself.
+    image.setDevicePixelRatio(1.0);
+    requireFit(path, control, scale, {format, image.size(), image.depth(), image.hasAlphaChannel()});
     return image;
+}
+
+// The same rules from the file's header alone, without decoding it.
+void checkPicture(const QString& path, const ControlInfo& control, int scale) {
+    requireFile(path);
+    QImageReader reader(path);
+    reader.setAutoTransform(false);
+    const QByteArray format = reader.format();
+    const QSize size = reader.size();
+    const QImage::Format imageFormat = reader.imageFormat();
+    if (format.isEmpty() || !size.isValid() || imageFormat == QImage::Format_Invalid) cannotLoad(path, reader);
+    const QPixelFormat pixels = QImage::toPixelFormat(imageFormat);
+    requireFit(path, control, scale,
+               {format, size, pixels.bitsPerPixel(), pixels.alphaUsage() == QPixelFormat::UsesAlpha});
 }
 }  // namespace
 
@@ -111,6 +144,11 @@ FacePictures FacePictures::load(const QString& folder, int scale) {
     return pictures;
 }
 
+void FacePictures::check(const QString& folder, int scale) {
+    for (const ControlInfo& control : kControls)
+        if (control.ownsPicture()) checkPicture(folder + "/" + facePictureFile(control.id, scale), control, scale);
+}
+
 const QImage& FacePictures::drawn(ControlId owner, bool transparent) const {
     const Prepared& prepared = pictures_[static_cast<size_t>(index(owner))];
     return transparent ? prepared.transparent : prepared.opaque;
@@ -123,20 +161,41 @@ const FacePictures& FacePictureSets::forScale(int scale) {
     return load(scale);
 }
 
-void FacePictureSets::readAhead(int scale) {
-    if (readingAhead_.valid()) readingAhead_.get();
-    readingAhead_ = std::async(std::launch::async, [this, scale] { load(scale); });
+void FacePictureSets::check(int scale) {
+    if (readingAhead_.valid()) readingAhead_.wait();
+    firstUsable(scale, [this](int s) {
+        if (!sets_[index(s)]) FacePictures::check(folder_, s);
+    });
+}
+
+void FacePictureSets::readAhead(int scale, std::function<void()> whenRead) {
+    if (readingAhead_.valid()) readingAhead_.wait();
+    readingAhead_ = std::async(std::launch::async, [this, scale, whenRead = std::move(whenRead)] {
+        // Told in any case; a PictureError goes on to whoever next asks for a set.
+        try {
+            load(scale);
+        } catch (...) {
+            if (whenRead) whenRead();
+            throw;
+        }
+        if (whenRead) whenRead();
+    });
 }
 
 const FacePictures& FacePictureSets::load(int scale) {
+    const int usable = firstUsable(scale, [this](int s) {
+        if (!sets_[index(s)]) sets_[index(s)] = FacePictures::load(folder_, s);
+    });
+    return *sets_[index(usable)];
+}
+
+int FacePictureSets::firstUsable(int scale, const std::function<void(int)>& attempt) {
     scale = std::clamp(scale, kSmallestPictureScale, kLargestPictureScale);
     for (int s = scale; s >= kSmallestPictureScale; --s) {
-        auto& set = sets_[index(s)];
-        if (set) return *set;
         if (unreadable_[index(s)]) continue;
         try {
-            set = FacePictures::load(folder_, s);
-            return *set;
+            attempt(s);
+            return s;
         } catch (const PictureError& error) {
             if (s == kSmallestPictureScale) throw;
             unreadable_[index(s)] = true;
@@ -144,7 +203,7 @@ const FacePictures& FacePictureSets::load(int scale) {
                       << std::endl;
         }
     }
-    throw PictureError("no face pictures");  // not reached: the 1x set either loads or throws
+    throw PictureError("no face pictures");  // not reached: the 1x set either passes or throws
 }
 
 }  // namespace zelvora::desktop

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <future>
 #include <optional>
 #include <stdexcept>
@@ -26,6 +27,10 @@ public:
     // Im_Heli1@2x.bmp ...), each its control's size times `scale`. Throws
     // PictureError naming the file when one is missing or not as the face needs it.
     static FacePictures load(const QString& folder, int scale = 1);
+    // Makes the same checks from the files' headers alone, without decoding
+    // them, which takes a fraction of the time; only damage inside a file's
+    // picture data is left for load() to find.
+    static void check(const QString& folder, int scale = 1);
 
     // The picture of `owner` as a control with the given drawing rule draws it:
     // opaque draws every pixel; transparent leaves out white (two-colour) or
@@ -54,16 +59,24 @@ public:
     // PictureError of the 1x set.
     // Waits for a set being read ahead first.
     const FacePictures& forScale(int scale);
+    // Checks the set for `scale` as forScale would read it, from the files'
+    // headers (FacePictures::check), with the same stand-ins; throws the
+    // PictureError of the 1x set when no set down to it passes.
+    void check(int scale);
     // Starts reading the set for `scale` on a second thread, so that the
-    // program can make and show its windows meanwhile; the face is unseen
-    // until PLAY, so nothing needs its pictures before then.
-    void readAhead(int scale);
+    // program can go on meanwhile; the face is unseen until PLAY, so nothing
+    // needs its pictures before then. `whenRead`, when given, is called on
+    // that thread once the reading has ended, well or not.
+    void readAhead(int scale, std::function<void()> whenRead = {});
 
     bool isLoaded(int scale) const { return sets_[index(scale)].has_value(); }
 
 private:
     static size_t index(int scale) { return static_cast<size_t>(scale - kSmallestPictureScale); }
     const FacePictures& load(int scale);
+    // Tries `attempt` on the set for `scale`, then on each smaller one, and
+    // returns the scale it first succeeded at (see forScale).
+    int firstUsable(int scale, const std::function<void(int)>& attempt);
 
     QString folder_;
     std::array<std::optional<FacePictures>, kLargestPictureScale> sets_;

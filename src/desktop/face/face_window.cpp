@@ -63,7 +63,13 @@ void FaceWindow::repaintRects(const std::vector<Rect>& rects) {
 
 void FaceWindow::paintEvent(QPaintEvent* event) {
     const FaceScale scale = faceScale();
-    renderer_.setScale(scale, pictures_.forScale(scale.pictureScale()));
+    try {
+        renderer_.setScale(scale, pictures_.forScale(scale.pictureScale()));
+    } catch (const PictureError&) {
+        // Pictures that could not be decoded are told by the program, which
+        // then ends; until then the face stays undrawn.
+        return;
+    }
     QPainter painter(this);
     // Drawn in the window's device pixels, where every control has a whole-pixel place.
     painter.scale(1.0 / scale.pixelRatio(), 1.0 / scale.pixelRatio());

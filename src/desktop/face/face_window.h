@@ -31,6 +31,9 @@ public:
     // Shows the face at `percent` (one of the zoom steps), keeping the
     // window's centre where it was and the window on its screen.
     void setZoom(int percent);
+    // Checks the pictures the face is drawn from now from their files'
+    // headers (throws PictureError when they cannot be used).
+    void checkPictures() { pictures_.check(faceScale().pictureScale()); }
     // Makes sure the pictures the face is drawn from now are read (throws
     // PictureError when they cannot be).
     void preparePictures() { pictures_.forScale(faceScale().pictureScale()); }
