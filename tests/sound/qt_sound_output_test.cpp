@@ -343,6 +343,22 @@ private:
     fs::path previous_;
 };
 
+TEST_F(RealAudio, AStreamSilentForAWhileIsClosedAndTheNextPlayOpensItAgain) {
+    ASSERT_NO_FATAL_FAILURE(openCues());
+    output().setCloseAfter(300ms);
+    output().play(Cue::Bar);
+    pumpEvents(100ms);
+    output().stop(Cue::Bar);
+    pumpEvents(800ms);
+    EXPECT_FALSE(output().streamOpen());
+
+    output().play(Cue::Start);
+    const auto playing = listen();
+
+    EXPECT_TRUE(output().streamOpen());
+    EXPECT_GT(level(playing, 500), kHeard);
+}
+
 TEST_F(RealAudio, DevicePathsAreFoundFromTheWorkingDirectoryWhateverTheirCase) {
     fs::create_directories(dir_.path() / "sound");
     soundtest::writeToneWav(dir_.path() / "sound" / "start.wav", 22050, {{500, 2.0}}, kAmplitude);

@@ -47,10 +47,14 @@ QtSoundOutput::QtSoundOutput(std::vector<std::filesystem::path> searchFolders)
     feedTimer_.setTimerType(Qt::PreciseTimer);
     feedTimer_.setInterval(kFeedInterval);
     QObject::connect(&feedTimer_, &QTimer::timeout, [this] { feed(); });
+    closeTimer_.setSingleShot(true);
+    closeTimer_.setInterval(kDefaultCloseAfter);
+    QObject::connect(&closeTimer_, &QTimer::timeout, [this] { closeStream(); });
 }
 
 QtSoundOutput::~QtSoundOutput() {
     feedTimer_.stop();
+    closeTimer_.stop();
     if (!sink_) {
         return;
     }
@@ -101,6 +105,14 @@ void QtSoundOutput::openStream() {
     // lost output is noticed at the next play or top-up, which is soon enough
     // for an output that nothing is playing on.
     sink_->suspend();
+    closeTimer_.start();
+}
+
+void QtSoundOutput::closeStream() {
+    if (!sink_ || mixer_.anySounding()) return;
+    sink_->stop();
+    sink_.reset();
+    sinkInput_ = nullptr;
 }
 
 bool QtSoundOutput::checkOutput() {
@@ -120,6 +132,7 @@ void QtSoundOutput::loseOutput() {
     // The stopped sink has already deleted its input device.
     sinkInput_ = nullptr;
     feedTimer_.stop();
+    closeTimer_.stop();
     mixer_.stopAll();
     qWarning("The sound output \"%s\" was lost (error %d); the program goes on without sound.",
              qUtf8Printable(choice_->device.description()), static_cast<int>(sink_->error()));
@@ -153,6 +166,7 @@ void QtSoundOutput::play(Cue cue) {
     if (!open_[index(cue)] || !checkOutput()) {
         return;
     }
+    closeTimer_.stop();
     mixer_.play(cue);
     requestFeed();
 }
@@ -205,11 +219,13 @@ void QtSoundOutput::feed() {
         }
         return;
     }
-    // Nothing to play and the server has played out the rest: a suspended
-    // stream costs neither this process nor the server any work.
+    // Nothing to play and the server has played out the rest: the stream is
+    // suspended, so the server mixes nothing for it, and closed once the
+    // silence has lasted (closeStream).
     feedTimer_.stop();
     if (checkOutput() && sink_->state() != QAudio::SuspendedState) {
         sink_->suspend();
+        closeTimer_.start();
     }
 }
 

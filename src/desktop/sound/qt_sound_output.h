@@ -6,7 +6,10 @@
 // to the sound server: they change the players, and the mix reaches the
 // output from the event loop, on the same thread. The players' positions are
 // those of the mix, which runs up to one output buffer (about 30 ms) ahead of
-// what is heard; Stop and Rewind are heard within that time.
+// what is heard; Stop and Rewind are heard within that time. A stream left
+// silent for a while is closed, as even a suspended one keeps the sound
+// library's thread waking for the server's timing; the next play opens it
+// again, which costs that play one round trip to the server.
 #pragma once
 
 #include <QAudio>
@@ -77,6 +80,11 @@ public:
     // Whether the output is idle at the server: its stream not opened yet, or
     // suspended, as it is whenever nothing has sounded for a while.
     bool outputSuspended() const;
+    // Whether the stream is open at the server (suspended or not).
+    bool streamOpen() const { return sink_ != nullptr; }
+    // How long a silent stream stays open (kDefaultCloseAfter unless set).
+    void setCloseAfter(std::chrono::milliseconds silence) { closeTimer_.setInterval(silence); }
+    static constexpr std::chrono::milliseconds kDefaultCloseAfter{5000};
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -85,6 +93,7 @@ private:
     void feed();
     bool checkOutput();
     void loseOutput();
+    void closeStream();
 
     std::vector<std::filesystem::path> searchFolders_;
     CueMixer mixer_;
@@ -96,6 +105,7 @@ private:
     std::unique_ptr<QAudioSink> sink_;
     QIODevice* sinkInput_ = nullptr;  // owned by the sink while it runs
     QTimer feedTimer_;
+    QTimer closeTimer_;
     bool feedRequested_ = false;
     Clock::time_point lastSound_{};
     std::vector<std::int16_t> block_;
