@@ -1,15 +1,16 @@
-// Drives the device from real time: one precise Qt timer armed for the next
-// tick the device's scheduler has due, and the repaint of what changed.
+// Drives the device from real time: one wake-up armed for the moment the
+// next tick of the device's scheduler is due, and the repaint of what changed.
 #pragma once
 
-#include <QElapsedTimer>
 #include <QObject>
-#include <QTimer>
+
+#include <chrono>
 
 #include <functional>
 #include <vector>
 
 #include "core/app/device.h"
+#include "desktop/app/wake_timer.h"
 
 namespace zelvora::desktop {
 
@@ -35,16 +36,18 @@ public:
         settle();
     }
 
-    std::int64_t elapsed() const { return clock_.elapsed(); }
+    // Milliseconds of device time since the driver was made.
+    std::int64_t elapsed() const;
 
 private:
     void catchUp();
     void settle();
+    std::int64_t elapsedNanos() const;
 
     Device& device_;
     Repaint repaint_;
-    QElapsedTimer clock_;
-    QTimer timer_;
+    WakeTimer::Clock::time_point start_;
+    WakeTimer timer_;
     // The device time the timer is armed for.
     std::int64_t armedFor_ = 0;
 };

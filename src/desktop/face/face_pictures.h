@@ -69,7 +69,11 @@ public:
     // that thread once the reading has ended, well or not.
     void readAhead(int scale, std::function<void()> whenRead = {});
 
-    bool isLoaded(int scale) const { return sets_[index(scale)].has_value(); }
+    // Whether the set for `scale` is read, once a reading ahead has ended.
+    bool isLoaded(int scale) {
+        if (readingAhead_.valid()) readingAhead_.wait();
+        return sets_[index(scale)].has_value();
+    }
 
 private:
     static size_t index(int scale) { return static_cast<size_t>(scale - kSmallestPictureScale); }
