@@ -1,16 +1,15 @@
-// Drives the device from real time: one wake-up armed for the moment the
-// next tick of the device's scheduler is due, and the repaint of what changed.
+// Drives the device from real time: one precise Qt timer armed for the next
+// tick the device's scheduler has due, and the repaint of what changed.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
-
-#include <chrono>
+#include <QTimer>
 
 #include <functional>
 #include <vector>
 
 #include "core/app/device.h"
-#include "desktop/app/wake_timer.h"
 
 namespace zelvora::desktop {
 
@@ -36,18 +35,16 @@ public:
         settle();
     }
 
-    // Milliseconds of device time since the driver was made.
-    std::int64_t elapsed() const;
+    std::int64_t elapsed() const { return clock_.elapsed(); }
 
 private:
     void catchUp();
     void settle();
-    std::int64_t elapsedNanos() const;
 
     Device& device_;
     Repaint repaint_;
-    WakeTimer::Clock::time_point start_;
-    WakeTimer timer_;
+    QElapsedTimer clock_;
+    QTimer timer_;
     // The device time the timer is armed for.
     std::int64_t armedFor_ = 0;
 };
