@@ -162,14 +162,14 @@ const FacePictures& FacePictureSets::forScale(int scale) {
 }
 
 void FacePictureSets::check(int scale) {
-    if (readingAhead_.valid()) readingAhead_.wait();
+    waitForReadingAhead();
     firstUsable(scale, [this](int s) {
         if (!sets_[index(s)]) FacePictures::check(folder_, s);
     });
 }
 
 void FacePictureSets::readAhead(int scale, std::function<void()> whenRead) {
-    if (readingAhead_.valid()) readingAhead_.wait();
+    waitForReadingAhead();
     readingAhead_ = std::async(std::launch::async, [this, scale, whenRead = std::move(whenRead)] {
         // Told in any case; a PictureError goes on to whoever next asks for a set.
         try {

@@ -71,13 +71,17 @@ public:
 
     // Whether the set for `scale` is read, once a reading ahead has ended.
     bool isLoaded(int scale) {
-        if (readingAhead_.valid()) readingAhead_.wait();
+        waitForReadingAhead();
         return sets_[index(scale)].has_value();
     }
 
 private:
     static size_t index(int scale) { return static_cast<size_t>(scale - kSmallestPictureScale); }
     const FacePictures& load(int scale);
+    // The sets are only touched once a reading ahead has ended.
+    void waitForReadingAhead() {
+        if (readingAhead_.valid()) readingAhead_.wait();
+    }
     // Tries `attempt` on the set for `scale`, then on each smaller one, and
     // returns the scale it first succeeded at (see forScale).
     int firstUsable(int scale, const std::function<void(int)>& attempt);

@@ -1,5 +1,6 @@
 #include "desktop/sound/staged_sound.h"
 
+#include <algorithm>
 #include <iostream>
 #include <utility>
 
@@ -31,9 +32,7 @@ std::optional<std::string> StagedSound::open(Cue cue, const std::string& path) {
 void StagedSound::openStream() {
     chooseNow();
     if (loading_.valid() || output_ || check_->problem()) return;
-    bool anyOpen = false;
-    for (const auto& path : opened_) anyOpen = anyOpen || path.has_value();
-    if (!anyOpen) return;
+    if (std::none_of(opened_.begin(), opened_.end(), [](const auto& path) { return path.has_value(); })) return;
     loading_ = std::async(std::launch::async, [this] {
         std::shared_ptr<SoundModule> module = SoundModule::load(outputModule_);
         QMetaObject::invokeMethod(
