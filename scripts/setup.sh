@@ -18,7 +18,7 @@ mode=${1:-run}
 run_packages=(
   g++ cmake make pkg-config
   qt6-base-dev qt6-multimedia-dev libgl-dev libxcb1-dev qt6-qpa-plugins
-  libsndfile1-dev libsamplerate0-dev libpulse-dev
+  libsndfile1-dev libsamplerate0-dev libpulse-dev libsdl2-dev
   fonts-liberation xdg-utils
 )
 # The tests only: GoogleTest, a private X server and input, a private sound

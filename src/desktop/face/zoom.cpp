@@ -1,22 +1,16 @@
 #include "desktop/face/zoom.h"
 
 #include <QCommandLineParser>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-#include <QStringList>
 
 #include <algorithm>
 
-#include "desktop/store/settings_location.h"
+#include "desktop/store/view_settings.h"
 
 namespace zelvora::desktop {
 
 namespace {
 const QString kZoomKey = QStringLiteral("zoom");
 const QString kZoomOptionName = QStringLiteral("zoom");
-constexpr qint64 kLargestSettingsFile = 4096;  // the file is one short line; anything larger is not ours
 }  // namespace
 
 int zoomedIn(int percent) {
@@ -68,28 +62,21 @@ int applyZoomRequest(int percent, ZoomRequest request) {
     return percent;
 }
 
-QString ZoomSettings::defaultPath() {
-    return QDir(store::defaultConfigFolder()).filePath(QStringLiteral("Quenmoth/zelvora-view.conf"));
-}
+QString ZoomSettings::defaultPath() { return store::ViewSettings::defaultPath(); }
 
 int ZoomSettings::load() const {
-    QFile file(path_);
-    if (file.size() > kLargestSettingsFile || !file.open(QIODevice::ReadOnly)) return kDefaultZoom;
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-    for (const QString& line : lines) {
-        const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (equals < 0 || line.left(equals).trimmed() != kZoomKey) continue;
-        return parseZoom(line.mid(equals + 1)).value_or(kDefaultZoom);
-    }
-    return kDefaultZoom;
+    store::ViewSettings settings(path_);
+    settings.load();
+    const auto text = settings.value(kZoomKey);
+    return text ? parseZoom(*text).value_or(kDefaultZoom) : kDefaultZoom;
 }
 
 bool ZoomSettings::save(int percent) const {
-    if (!QDir().mkpath(QFileInfo(path_).absolutePath())) return false;
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write((kZoomKey + QLatin1Char('=') + QString::number(percent) + QLatin1Char('\n')).toUtf8());
-    return file.commit();
+    // The other keys of the file are kept.
+    store::ViewSettings settings(path_);
+    settings.load();
+    settings.setValue(kZoomKey, QString::number(percent));
+    return settings.save();
 }
 
 void addZoomOption(QCommandLineParser& parser) {

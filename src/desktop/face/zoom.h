@@ -33,7 +33,7 @@ ZoomRequest zoomRequestForKey(int qtKey, Qt::KeyboardModifiers modifiers);
 ZoomRequest zoomRequestForWheel(int angleDeltaY, Qt::KeyboardModifiers modifiers);
 int applyZoomRequest(int percent, ZoomRequest request);
 
-// The view settings file: one line "zoom=PERCENT".
+// The zoom kept in the view settings file: the line "zoom=PERCENT".
 class ZoomSettings {
 public:
     // $XDG_CONFIG_HOME/Quenmoth/zelvora-view.conf (~/.config when unset).
