@@ -1,6 +1,7 @@
 // Figures for the desktop sound output, measured against a private sound
-// server with a null output: the cost of a Play call, the delay from Play to
-// the first sound at the server, and the CPU used while nothing plays.
+// server with a null output: the cost of a Play call (also one that opens a
+// device closed while idle), the delay from Play to the first sound at the
+// server, and the CPU used while nothing plays.
 // Started without such a server, it starts one through the tests' wrapper.
 
 #include <QCoreApplication>
@@ -16,14 +17,14 @@
 #include <string>
 #include <vector>
 
-#include "desktop/sound/qt_sound_output.h"
+#include "desktop/sound/sdl_sound_output.h"
 #include "monitor_recorder.h"
 #include "sound_files.h"
 
 namespace {
 
 using zelvora::Cue;
-using zelvora::desktop::QtSoundOutput;
+using zelvora::desktop::SdlSoundOutput;
 using zelvora::soundtest::MonitorRecorder;
 using zelvora::soundtest::pumpEvents;
 using zelvora::soundtest::TempDir;
@@ -65,15 +66,15 @@ long voluntarySwitches() {
     return usage.ru_nvcsw;
 }
 
-bool waitUntilSuspended(QtSoundOutput& output) {
+bool waitUntilClosed(SdlSoundOutput& output) {
     const auto deadline = Clock::now() + milliseconds(2000);
-    while (!output.outputSuspended() && Clock::now() < deadline) {
+    while (output.deviceOpen() && Clock::now() < deadline) {
         pumpEvents(milliseconds(5));
     }
-    return output.outputSuspended();
+    return !output.deviceOpen();
 }
 
-void rewindAll(QtSoundOutput& output) {
+void rewindAll(SdlSoundOutput& output) {
     for (Cue cue : kCues) {
         output.stop(cue);
         output.rewind(cue);
@@ -82,7 +83,7 @@ void rewindAll(QtSoundOutput& output) {
 
 // CPU time and wake-ups of the whole process (all its threads) over a spell
 // of the event loop, while play() keeps the given cue going or not.
-void measureCpu(const char* what, QtSoundOutput& output, bool keepPlaying) {
+void measureCpu(const char* what, SdlSoundOutput& output, bool keepPlaying) {
     const auto spell = milliseconds(3000);
     const double cpuBefore = processCpuSeconds();
     const long switchesBefore = voluntarySwitches();
@@ -122,7 +123,9 @@ int main(int argc, char** argv) {
     zelvora::soundtest::writeToneWav(dir.path() / "SOUND" / "MISS.WAV", 44100, {{900, 0.5}}, 12000);
     zelvora::soundtest::writeToneWav(dir.path() / "SOUND" / "BAR.WAV", 48000, {{1100, 4.0}}, 12000);
 
-    QtSoundOutput output(dir.path());
+    SdlSoundOutput output(dir.path());
+    // Closed soon, so that the plays after a silence are measured quickly.
+    output.setCloseAfter(milliseconds(300));
     const char* names[] = {".\\SOUND\\START.WAV", ".\\SOUND\\DANGER.WAV", ".\\SOUND\\MISS.WAV", ".\\SOUND\\BAR.WAV"};
     for (std::size_t i = 0; i < 4; ++i) {
         const auto openStart = Clock::now();
@@ -135,8 +138,8 @@ int main(int argc, char** argv) {
     }
     std::printf("mix rate %d Hz\n", output.mixRate());
 
-    if (!waitUntilSuspended(output)) {
-        std::printf("the output did not suspend while silent\n");
+    if (!waitUntilClosed(output)) {
+        std::printf("the device was not closed while silent\n");
         return 1;
     }
     measureCpu("CPU while all four cues are silent", output, false);
@@ -144,24 +147,17 @@ int main(int argc, char** argv) {
     rewindAll(output);
 
     std::vector<double> idlePlay;
-    std::vector<double> idleWake;
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 30; ++i) {
         rewindAll(output);
-        if (!waitUntilSuspended(output)) {
-            std::printf("the output did not suspend within 2 s of falling silent\n");
+        if (!waitUntilClosed(output)) {
+            std::printf("the device was not closed within 2 s of falling silent\n");
             return 1;
         }
         const auto before = Clock::now();
         output.play(Cue::Start);
-        const auto played = Clock::now();
-        // The queued wake-up: resuming the stream and handing over the first fill.
-        QCoreApplication::processEvents();
-        const auto woken = Clock::now();
-        idlePlay.push_back(std::chrono::duration<double, std::micro>(played - before).count());
-        idleWake.push_back(std::chrono::duration<double, std::micro>(woken - played).count());
+        idlePlay.push_back(std::chrono::duration<double, std::micro>(Clock::now() - before).count());
     }
-    printSummary("Play call, output suspended before", "us", idlePlay);
-    printSummary("Wake-up that Play queues (resume + first fill)", "us", idleWake);
+    printSummary("Play call that opens the device closed while idle", "us", idlePlay);
 
     std::vector<double> busyPlay;
     output.play(Cue::Bar);

@@ -107,6 +107,15 @@ INSTANTIATE_TEST_SUITE_P(
                            return dir / "START.WAV";
                        },
                        {"it is not a regular file"}},
+        // A good file's header with a huge file behind it: refused by its size
+        // before anything is read (a sparse file, so it takes no disk).
+        BrokenFileCase{"FarTooLarge",
+                       [](const fs::path& dir) {
+                           const fs::path file = writeGoodWav(dir / "START.WAV");
+                           fs::resize_file(file, 64u * 1024 * 1024);
+                           return file;
+                       },
+                       {"the file is larger than 32 MiB"}},
         BrokenFileCase{"TextFile",
                        [](const fs::path& dir) {
                            soundtest::writeBytes(dir / "START.WAV", "These are notes, not a recording.\n");

@@ -1,10 +1,7 @@
 #include "desktop/app/application.h"
 
 #include "desktop/app/trace.h"
-#include "desktop/sound/sound_module_entry.h"
-#include "desktop/sound/staged_sound.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QMessageBox>
 
@@ -14,18 +11,20 @@
 namespace zelvora::desktop {
 
 Application::Application(const DataLocation& data, std::optional<int> zoomPercent,
-                         std::future<std::shared_ptr<SoundCheck>> soundCheck)
+                         std::future<AudioOpening> soundOpening)
     : shellFolder_(data.assets() + "/shell"), pictures_(data.assets() + "/face") {
     desktop_.setDocumentFolder(data.folder);
     store_.setProblemListener([this](const std::string& problem) { storeNotice_.report(problem); });
     const int zoom = zoomPercent.value_or(zoomSettings_.load());
-    // Made while the sound check loads and the sound server answers.
+    // Made while the audio device opens.
     splash_ = std::make_unique<SplashWindow>(shellFolder_);
     trace::record("splash-made");
 
-    const std::filesystem::path modules = QFile::encodeName(programFolder()).toStdString();
-    sound_ = std::make_unique<StagedSound>(std::move(soundCheck), findSoundModule(modules, kSoundCheckModuleFile),
-                                           findSoundModule(modules, kSoundModuleFile), data.soundFolders());
+    sound_ = std::make_unique<SdlSoundOutput>(data.soundFolders(), std::move(soundOpening));
+    sound_->setLossListener([this](const std::string& notice) {
+        std::cerr << "zelvora: " << notice << std::endl;
+        soundNotice_.tell(QString::fromStdString(notice));
+    });
     // A missing output is known before the device starts, so that its error
     // box comes before the splash.
     sound_->chooseNow();
@@ -69,9 +68,6 @@ void Application::start() {
     trace::record("face-pictures");
     driver_->deliver([this] { device_->start(); });
     trace::record("started");
-    // Nothing plays before PLAY: the audio output is loaded, and its stream
-    // opened, once the windows are up.
-    sound_->openStream();
     // Only the set the face is first drawn from is read, while the splash is up.
     pictures_.readAhead(face_->faceScale().pictureScale(), [this] {
         QMetaObject::invokeMethod(

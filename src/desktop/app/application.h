@@ -14,7 +14,8 @@
 #include "desktop/app/qt_desktop.h"
 #include "desktop/app/store_notice.h"
 #include "desktop/app/system_clock.h"
-#include "desktop/sound/sound_module.h"
+#include "desktop/sound/sdl_audio_device.h"
+#include "desktop/sound/sdl_sound_output.h"
 #include "desktop/store/file_settings_store.h"
 #include "desktop/face/face_pictures.h"
 #include "desktop/face/face_window.h"
@@ -32,10 +33,10 @@ public:
     // folder; the sounds and the read-me are taken from there too. The
     // About window is made when it is first shown. The face shows at
     // `zoomPercent`, or at the zoom kept by the last run when not given. The
-    // sound check comes from `soundCheck` when the program began loading it
-    // early (beginLoadingSound), and is loaded here otherwise.
+    // audio device comes from `soundOpening` when the program began opening
+    // it early (beginOpeningSound), and is opened here otherwise.
     explicit Application(const DataLocation& data, std::optional<int> zoomPercent = std::nullopt,
-                         std::future<std::shared_ptr<SoundCheck>> soundCheck = {});
+                         std::future<AudioOpening> soundOpening = {});
     // Starts the device: the main window's creation handler, then the
     // windows appear. Throws PictureError, before any window appears, naming
     // a face picture that cannot be used. The face's pictures are then
@@ -74,7 +75,9 @@ private:
     // Outlives the store, which may report a last problem as it goes.
     StoreNotice storeNotice_{[this] { return device_ && device_->state().InGame; }};
     store::FileSettingsStore store_;
-    std::unique_ptr<DesktopSound> sound_;
+    // Tells a lost sound output once, after the game, as the store's notice does.
+    StoreNotice soundNotice_{[this] { return device_ && device_->state().InGame; }};
+    std::unique_ptr<SdlSoundOutput> sound_;
     QtDesktop desktop_;
     std::unique_ptr<Device> device_;
     std::unique_ptr<DeviceDriver> driver_;

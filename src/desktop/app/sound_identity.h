@@ -1,7 +1,8 @@
 // How the program's sound stream is named to the sound server, so that the
 // desktop's mixer lists it as "Zelvora Simulator" with the program's icon
-// and the game role. The audio backend names its connection after itself; the
-// client library lets the environment override the names it chose
+// and the game role. SDL names the application and the stream itself
+// (sdl_audio_device.cpp), but has no word for the icon, and gives PulseAudio
+// no role; the client library takes those from the environment
 // (PULSE_PROP_OVERRIDE), and the stream takes its client's properties.
 #pragma once
 

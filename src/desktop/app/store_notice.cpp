@@ -20,9 +20,11 @@ QString StoreNotice::textFor(const std::string& problem) {
     return "Your high scores may not be kept.\n\n" + reason + ".";
 }
 
-void StoreNotice::report(const std::string& problem) {
+void StoreNotice::report(const std::string& problem) { tell(textFor(problem)); }
+
+void StoreNotice::tell(const QString& text) {
     if (told_ || pending_) return;
-    pending_ = textFor(problem);
+    pending_ = text;
     // Never from inside the handler that raised it.
     timer_.start(0);
 }

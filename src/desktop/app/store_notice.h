@@ -28,6 +28,9 @@ public:
     // A problem as the store describes it (naming the file and the reason).
     // Only the first of a run is shown, after the current event.
     void report(const std::string& problem);
+    // Another part's notice, told the same way: the first of a run, never
+    // during a game.
+    void tell(const QString& text);
 
     static QString textFor(const std::string& problem);
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sndfile.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +23,9 @@ constexpr sf_count_t kMaxSeconds = 60;
 constexpr int kMaxChannels = 8;
 constexpr int kMinSampleRate = 1000;
 constexpr int kMaxSampleRate = 192000;
+// Far above any cue recording (a minute of CD sound is 10 MiB), and small
+// enough that a wrong file is refused before it is read at all.
+constexpr off_t kMaxFileBytes = 32 * 1024 * 1024;
 
 std::string quoted(const std::filesystem::path& path) {
     std::string text(1, '"');
@@ -132,6 +136,17 @@ WavLoadResult loadWavFile(const std::filesystem::path& file) {
         const int error = errno;
         if (error == ENAMETOOLONG) return {std::nullopt, failure(file, "its path is too long.")};
         return {std::nullopt, failure(file, "it cannot be read (" + std::string(std::strerror(error)) + ").")};
+    }
+    // Looked at again once open, as the path may name something else by now.
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(fd);
+        return {std::nullopt, failure(file, "it is not a regular file.")};
+    }
+    if (opened.st_size > kMaxFileBytes) {
+        ::close(fd);
+        return {std::nullopt, failure(file, "the file is larger than " + std::to_string(kMaxFileBytes / (1024 * 1024)) +
+                                                " MiB, far too large for a sound cue.")};
     }
     SF_INFO info{};
     SndFile sound(sf_open_fd(fd, SFM_READ, &info, SF_TRUE));

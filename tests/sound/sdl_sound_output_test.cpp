@@ -1,20 +1,21 @@
-// The desktop sound output against a real sound server. The suites run in
+// The desktop sound output against real sound systems. The suites run in
 // separate processes, set up by CTest:
-//  - NoSoundDevice: with PULSE_SERVER naming a server that does not exist;
+//  - NoSoundDevice: PulseAudio only, with PULSE_SERVER naming a server that
+//    does not exist;
+//  - AlsaOnly: SDL's ALSA output, its default device ALSA's null device;
 //  - RealAudio: under run_with_private_pulse.sh, recording the null output;
-//  - OutputLoss: after RealAudio on the same server, which it kills half-way.
-#include "desktop/sound/qt_sound_output.h"
-#include "desktop/sound/sound_module.h"
+//  - OutputLoss: after RealAudio on the same server, which it kills half-way
+//    and then starts again.
+#include "desktop/sound/sdl_sound_output.h"
 
 #include <gmock/gmock.h>
+#include <SDL2/SDL_audio.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <future>
 #include <memory>
 #include <span>
 #include <string>
@@ -35,7 +36,6 @@ using soundtest::TempDir;
 using soundtest::toneAmplitude;
 using soundtest::ToneSegment;
 using ::testing::HasSubstr;
-using ::testing::StartsWith;
 
 constexpr const char* kStartPath = ".\\SOUND\\START.WAV";
 constexpr const char* kDangerPath = ".\\SOUND\\DANGER.WAV";
@@ -46,11 +46,14 @@ constexpr double kAmplitude = 10000;
 constexpr double kHeard = kAmplitude / 2;  // a tone at least this strong sounds
 constexpr double kQuiet = 100;             // a recording this faint is silence
 
-double peakToneLevel(const std::vector<std::int16_t>& heard, double frequency, int rate) {
+// The tone's strength in the strongest 50 ms stretch of what was heard: a
+// gap in the sound (a buffer filled late on a busy machine) lowers a measure
+// over the whole window, but not this one.
+double peakToneLevel(std::span<const std::int16_t> heard, double frequency, int rate) {
     const auto slice = static_cast<std::size_t>(rate / 20);
     double peak = 0;
     for (std::size_t from = 0; from + slice <= heard.size(); from += slice / 2) {
-        peak = std::max(peak, toneAmplitude(std::span(heard).subspan(from, slice), frequency, rate));
+        peak = std::max(peak, toneAmplitude(heard.subspan(from, slice), frequency, rate));
     }
     return peak;
 }
@@ -71,7 +74,7 @@ void writeCueFiles(const fs::path& dir, const CueFiles& cues) {
     soundtest::writeToneWav(dir / "SOUND" / "BAR.WAV", 48000, cues.bar, kAmplitude);
 }
 
-void openAll(QtSoundOutput& output) {
+void openAll(SdlSoundOutput& output) {
     const std::pair<Cue, const char*> cues[] = {
         {Cue::Start, kStartPath}, {Cue::Danger, kDangerPath}, {Cue::Miss, kMissPath}, {Cue::Bar, kBarPath}};
     for (const auto& [cue, path] : cues) {
@@ -80,44 +83,67 @@ void openAll(QtSoundOutput& output) {
     }
 }
 
-TEST(NoSoundDevice, TheProgramsModuleSaysSoAtTheFirstOpen) {
-    if (std::getenv("ZELVORA_EXPECT_NO_SOUND_SERVER") == nullptr) {
-        GTEST_SKIP() << "needs PULSE_SERVER naming a missing server and ZELVORA_EXPECT_NO_SOUND_SERVER (set by CTest)";
-    }
-    TempDir dir;
-    writeCueFiles(dir.path(), {});
-    const auto module = loadSoundModuleInBackground(ZELVORA_SOUND_MODULE).get();
-    const std::unique_ptr<DesktopSound> sound = module->makeOutput({dir.path()});
-    sound->chooseNow();
-
-    const auto error = sound->open(Cue::Start, kStartPath);
-
-    ASSERT_TRUE(error.has_value());
-    EXPECT_THAT(*error, HasSubstr("\": No sound device: no audio output was found"));
+// Start: half a second low, then a high tone; which one sounds tells where it plays from.
+CueFiles twoPartStart() {
+    CueFiles cues;
+    cues.start = {{500, 0.5}, {1500, 1.5}};
+    return cues;
 }
 
-TEST(NoSoundDevice, TheFirstOpenSaysSoAndEveryCueStaysSilent) {
+TEST(NoSoundDevice, TheFirstOpenSaysSoWithTheReasonAndEveryCueStaysSilent) {
     if (std::getenv("ZELVORA_EXPECT_NO_SOUND_SERVER") == nullptr) {
         GTEST_SKIP() << "needs PULSE_SERVER naming a missing server and ZELVORA_EXPECT_NO_SOUND_SERVER (set by CTest)";
     }
     TempDir dir;
     writeCueFiles(dir.path(), {});
-    QtSoundOutput output(dir.path());
+    // Opened at the first open, and on a thread of its own as the program does.
+    for (const bool inBackground : {false, true}) {
+        SdlSoundOutput output({dir.path()}, inBackground ? openAudioDeviceInBackground() : std::future<AudioOpening>{});
 
-    const auto error = output.open(Cue::Start, kStartPath);
+        const auto error = output.open(Cue::Start, kStartPath);
 
-    ASSERT_TRUE(error.has_value());
-    // The box names the file where it lies, as every other message does, and the reason.
-    EXPECT_THAT(*error, HasSubstr('"' + (dir.path() / "SOUND" / "START.WAV").string() + "\": "));
-    EXPECT_THAT(*error, HasSubstr("No sound device: "));
-    EXPECT_FALSE(output.isOpen(Cue::Start));
-    // The device never calls the other operations on a player that failed to
-    // open; should anything else do so, they do nothing.
+        ASSERT_TRUE(error.has_value());
+        // The box names the file where it lies, as every other message does, and SDL's reason.
+        EXPECT_THAT(*error, HasSubstr('"' + (dir.path() / "SOUND" / "START.WAV").string() + "\": "));
+        EXPECT_THAT(*error, HasSubstr("No sound device: the sound system cannot be reached ("));
+        EXPECT_FALSE(output.isOpen(Cue::Start));
+        EXPECT_FALSE(output.deviceOpen());
+        // The device never calls the other operations on a player that failed
+        // to open; should anything else do so, they do nothing.
+        output.play(Cue::Start);
+        output.stop(Cue::Start);
+        output.rewind(Cue::Start);
+        pumpEvents(50ms);
+        EXPECT_FALSE(output.isSounding(Cue::Start));
+    }
+}
+
+TEST(AlsaOnly, TheCuesPlayOnTheNullDevice) {
+    if (std::getenv("ZELVORA_ALSA_ONLY") == nullptr) {
+        GTEST_SKIP() << "needs SDL_AUDIODRIVER=alsa and ZELVORA_ALSA_ONLY (set by CTest)";
+    }
+    // ALSA reads the user's configuration from HOME: the default device is
+    // ALSA's null device, which takes whatever it is given at once.
+    TempDir home;
+    soundtest::writeBytes(home.path() / ".asoundrc", "pcm.!default {\n  type null\n}\n");
+    setenv("HOME", home.path().c_str(), 1);
+    TempDir dir;
+    writeCueFiles(dir.path(), {});
+    SdlSoundOutput output(dir.path());
+    output.setCloseAfter(200ms);
+
+    ASSERT_NO_FATAL_FAILURE(openAll(output));
+    EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "alsa");
     output.play(Cue::Start);
-    output.stop(Cue::Start);
-    output.rewind(Cue::Start);
-    pumpEvents(50ms);
-    EXPECT_FALSE(output.isSounding(Cue::Start));
+    const bool started = output.isSounding(Cue::Start);
+    // The null device takes the two seconds of the cue far sooner.
+    for (int i = 0; i < 40 && output.isSounding(Cue::Start); ++i) pumpEvents(50ms);
+    const bool playedOut = !output.isSounding(Cue::Start);
+    for (int i = 0; i < 40 && output.deviceOpen(); ++i) pumpEvents(50ms);
+
+    EXPECT_TRUE(started);
+    EXPECT_TRUE(playedOut) << "the device took the whole cue";
+    EXPECT_FALSE(output.deviceOpen()) << "closed once silent";
 }
 
 class RealAudio : public ::testing::Test {
@@ -130,13 +156,13 @@ protected:
 
     // Opens the four cues and starts recording the server's output before
     // anything plays (a recording also keeps the null output running at a
-    // short latency, as a sound card would).
-    // With `chosenElsewhere`, the output is chosen on another thread, as the
-    // program does at its start.
-    void openCues(const CueFiles& cues = {}, bool chosenElsewhere = false) {
+    // short latency, as a sound card would). With `inBackground`, the device
+    // is opened on a thread of its own, as the program does at its start.
+    void openCues(const CueFiles& cues = {}, bool inBackground = false) {
         writeCueFiles(dir_.path(), cues);
-        output_ = std::make_unique<QtSoundOutput>(dir_.path());
-        if (chosenElsewhere) output_->useOutputChoice(std::async(std::launch::async, chooseOutput).get());
+        output_ = std::make_unique<SdlSoundOutput>(
+            std::vector<fs::path>{dir_.path()},
+            inBackground ? openAudioDeviceInBackground() : std::future<AudioOpening>{});
         ASSERT_NO_FATAL_FAILURE(openAll(*output_));
         recorder_ = recorderAt(output_->mixRate());
         ASSERT_NE(recorder_, nullptr);
@@ -164,17 +190,14 @@ protected:
         return recorder_->recordFor(window);
     }
 
-    // The tone's strength in the strongest 50 ms stretch of what was heard:
-    // a gap in the sound (a top-up that came late on a busy machine) lowers
-    // a measure over the whole window, but not this one.
     double level(const std::vector<std::int16_t>& heard, double frequency) const {
         return peakToneLevel(heard, frequency, recorder_->rate());
     }
 
-    QtSoundOutput& output() { return *output_; }
+    SdlSoundOutput& output() { return *output_; }
 
     TempDir dir_;
-    std::unique_ptr<QtSoundOutput> output_;
+    std::unique_ptr<SdlSoundOutput> output_;
     MonitorRecorder* recorder_ = nullptr;
 
 private:
@@ -186,21 +209,17 @@ TEST_F(RealAudio, NothingSoundsUntilACueIsPlayed) {
     EXPECT_LT(soundtest::rmsLevel(listen()), kQuiet);
 }
 
-TEST_F(RealAudio, AnOutputChosenOnAnotherThreadPlaysAndIsSuspendedAfterwards) {
+TEST_F(RealAudio, ADeviceOpenedOnAnotherThreadPlays) {
     ASSERT_NO_FATAL_FAILURE(openCues({}, true));
 
     output().play(Cue::Bar);
-    const auto playing = listen();
-    output().stop(Cue::Bar);
-    pumpEvents(400ms);
 
-    EXPECT_GT(level(playing, 2900), kHeard);
-    EXPECT_TRUE(output().outputSuspended());
+    EXPECT_GT(level(listen(), 2900), kHeard);
 }
 
 struct SilencingCase {
     const char* name;
-    void (QtSoundOutput::*operation)(Cue);
+    void (SdlSoundOutput::*operation)(Cue);
 };
 
 class RealAudioSilencing : public RealAudio, public ::testing::WithParamInterface<SilencingCase> {};
@@ -218,18 +237,11 @@ TEST_P(RealAudioSilencing, APlayedCueSoundsAndTheOperationSilencesIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, RealAudioSilencing,
-                         ::testing::Values(SilencingCase{"Stop", &QtSoundOutput::stop},
-                                           SilencingCase{"Rewind", &QtSoundOutput::rewind}),
+                         ::testing::Values(SilencingCase{"Stop", &SdlSoundOutput::stop},
+                                           SilencingCase{"Rewind", &SdlSoundOutput::rewind}),
                          [](const ::testing::TestParamInfo<SilencingCase>& param) {
                              return std::string(param.param.name);
                          });
-
-// Start: half a second low, then a high tone; which one sounds tells where it plays from.
-CueFiles twoPartStart() {
-    CueFiles cues;
-    cues.start = {{500, 0.5}, {1500, 1.5}};
-    return cues;
-}
 
 TEST_F(RealAudio, PlayAfterStopGoesOnWhereItStoppedAndAfterRewindFromTheStart) {
     ASSERT_NO_FATAL_FAILURE(openCues(twoPartStart()));
@@ -288,8 +300,7 @@ TEST_F(RealAudio, ACueThatPlayedToItsEndPlaysAgainFromItsStart) {
 }
 
 TEST_F(RealAudio, TwoCuesSoundTogetherEachFromItsOwnPosition) {
-    CueFiles cues = twoPartStart();
-    ASSERT_NO_FATAL_FAILURE(openCues(cues));
+    ASSERT_NO_FATAL_FAILURE(openCues(twoPartStart()));
 
     output().play(Cue::Start);
     pumpEvents(700ms);
@@ -318,17 +329,37 @@ TEST_F(RealAudio, AllFourCuesMix) {
     }
 }
 
-TEST_F(RealAudio, TheOutputIsSuspendedWhileNothingSounds) {
-    ASSERT_NO_FATAL_FAILURE(openCues());
-    EXPECT_TRUE(output().outputSuspended());
+TEST_F(RealAudio, MutingSilencesTheSoundWhileTheCueGoesOn) {
+    ASSERT_NO_FATAL_FAILURE(openCues(twoPartStart()));
 
+    output().play(Cue::Start);
+    output().setMuted(true);
+    const auto muted = listen();
+    pumpEvents(300ms);
+    const bool soundingWhileMuted = output().isSounding(Cue::Start);
+    output().setMuted(false);
+    const auto unmuted = listen();
+
+    EXPECT_LT(soundtest::rmsLevel(muted), kQuiet);
+    EXPECT_TRUE(soundingWhileMuted);
+    EXPECT_GT(level(unmuted, 1500), kHeard) << "heard from where the cue has got to";
+    EXPECT_LT(level(unmuted, 500), kQuiet);
+}
+
+TEST_F(RealAudio, ASilentDeviceIsClosedAndTheNextPlayOpensItAgain) {
+    ASSERT_NO_FATAL_FAILURE(openCues());
+    output().setCloseAfter(300ms);
     output().play(Cue::Bar);
     pumpEvents(100ms);
-    EXPECT_FALSE(output().outputSuspended());
-
     output().stop(Cue::Bar);
-    pumpEvents(400ms);
-    EXPECT_TRUE(output().outputSuspended());
+    pumpEvents(800ms);
+    EXPECT_FALSE(output().deviceOpen());
+
+    output().play(Cue::Start);
+    const auto playing = listen();
+
+    EXPECT_TRUE(output().deviceOpen());
+    EXPECT_GT(level(playing, 500), kHeard);
 }
 
 // Changes the working directory for the life of the object.
@@ -343,27 +374,11 @@ private:
     fs::path previous_;
 };
 
-TEST_F(RealAudio, AStreamSilentForAWhileIsClosedAndTheNextPlayOpensItAgain) {
-    ASSERT_NO_FATAL_FAILURE(openCues());
-    output().setCloseAfter(300ms);
-    output().play(Cue::Bar);
-    pumpEvents(100ms);
-    output().stop(Cue::Bar);
-    pumpEvents(800ms);
-    EXPECT_FALSE(output().streamOpen());
-
-    output().play(Cue::Start);
-    const auto playing = listen();
-
-    EXPECT_TRUE(output().streamOpen());
-    EXPECT_GT(level(playing, 500), kHeard);
-}
-
 TEST_F(RealAudio, DevicePathsAreFoundFromTheWorkingDirectoryWhateverTheirCase) {
     fs::create_directories(dir_.path() / "sound");
     soundtest::writeToneWav(dir_.path() / "sound" / "start.wav", 22050, {{500, 2.0}}, kAmplitude);
     WorkingDirectory inDir(dir_.path());
-    QtSoundOutput output;
+    SdlSoundOutput output;
 
     const auto startError = output.open(Cue::Start, kStartPath);
     const auto dangerError = output.open(Cue::Danger, kDangerPath);
@@ -381,16 +396,22 @@ TEST_F(RealAudio, DevicePathsAreFoundFromTheWorkingDirectoryWhateverTheirCase) {
     EXPECT_GT(peakToneLevel(heard, 500, recorder->rate()), kHeard);
 }
 
-TEST(OutputLoss, AServerThatGoesAwaySilencesTheSoundAndNothingElse) {
+bool serverAnswers() { return std::system("pactl info >/dev/null 2>&1") == 0; }
+
+TEST(OutputLoss, AServerThatGoesAwaySilencesTheSoundOnceToldAndALaterPlayBringsItBack) {
     const char* serverPid = std::getenv("ZELVORA_PULSE_SERVER_PID");
-    if (serverPid == nullptr) {
+    const char* restart = std::getenv("ZELVORA_PULSE_RESTART");
+    if (serverPid == nullptr || restart == nullptr) {
         GTEST_SKIP() << "needs the private sound server of run_with_private_pulse.sh (set up by CTest)";
     }
     TempDir dir;
     CueFiles cues;
     cues.bar = {{2900, 10.0}};
     writeCueFiles(dir.path(), cues);
-    QtSoundOutput output(dir.path());
+    SdlSoundOutput output(dir.path());
+    std::vector<std::string> notices;
+    output.setLossListener([&](const std::string& notice) { notices.push_back(notice); });
+    output.setRetryAfter(200ms);
     ASSERT_NO_FATAL_FAILURE(openAll(output));
     output.play(Cue::Bar);
     pumpEvents(200ms);
@@ -398,20 +419,42 @@ TEST(OutputLoss, AServerThatGoesAwaySilencesTheSoundAndNothingElse) {
 
     ASSERT_EQ(kill(static_cast<pid_t>(std::atoi(serverPid)), SIGKILL), 0);
     // The game goes on calling the cues meanwhile; none of them may block.
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    auto deadline = std::chrono::steady_clock::now() + 10s;
     while (!output.outputLost() && std::chrono::steady_clock::now() < deadline) {
         output.stop(Cue::Danger);
         output.rewind(Cue::Danger);
         output.play(Cue::Danger);
         pumpEvents(20ms);
     }
-
-    EXPECT_TRUE(output.outputLost());
+    ASSERT_TRUE(output.outputLost());
     EXPECT_FALSE(output.isSounding(Cue::Bar));
-    output.play(Cue::Start);
-    pumpEvents(50ms);
+    // Plays while no server is there try again now and then, and fail quietly.
+    for (int i = 0; i < 20; ++i) {
+        output.play(Cue::Start);
+        pumpEvents(50ms);
+    }
     EXPECT_FALSE(output.isSounding(Cue::Start));
     EXPECT_TRUE(output.isOpen(Cue::Start));
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_THAT(notices[0], HasSubstr("without sound"));
+
+    ASSERT_EQ(std::system(restart), 0);
+    deadline = std::chrono::steady_clock::now() + 10s;
+    while (!serverAnswers() && std::chrono::steady_clock::now() < deadline) pumpEvents(100ms);
+    MonitorRecorder recorder(output.mixRate());
+    ASSERT_FALSE(recorder.start().has_value());
+    deadline = std::chrono::steady_clock::now() + 20s;
+    while (output.outputLost() && std::chrono::steady_clock::now() < deadline) {
+        output.play(Cue::Bar);
+        pumpEvents(100ms);
+    }
+    output.play(Cue::Bar);
+    pumpEvents(150ms);
+    const auto heard = recorder.recordFor(250ms);
+
+    EXPECT_FALSE(output.outputLost());
+    EXPECT_GT(peakToneLevel(heard, 2900, recorder.rate()), kHeard);
+    EXPECT_EQ(notices.size(), 1u);
 }
 
 }  // namespace
