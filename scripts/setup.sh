@@ -5,20 +5,19 @@
 # Safe to run again. It never removes or replaces an installed package: when
 # apt would do so (a sound server the desktop already has, for instance), it
 # stops with a message and installs nothing. It installs no sound server for
-# running the program, only the client library that talks to one.
+# running the program: SDL's audio plays on whichever one the desktop has.
 set -euo pipefail
 
 mode=${1:-run}
 
-# Building and running: compilers, CMake, Qt, libsndfile, the sound server's
-# client library with its headers (the program asks the server for an output
-# itself before its windows appear, and Qt Multimedia's audio output talks to
-# the server through libpulse directly, so no GStreamer plugin is needed),
-# the fonts the windows use and the desktop's open action.
+# Building and running: compilers, CMake, Qt, libsndfile and libsamplerate
+# (each cue read and converted once), SDL2 (the audio output, on PipeWire,
+# PulseAudio or ALSA, and the game controllers), the fonts the windows use and
+# the desktop's open action.
 run_packages=(
   g++ cmake make pkg-config
-  qt6-base-dev qt6-multimedia-dev libgl-dev libxcb1-dev qt6-qpa-plugins
-  libsndfile1-dev libsamplerate0-dev libpulse-dev libsdl2-dev
+  qt6-base-dev libgl-dev libxcb1-dev qt6-qpa-plugins
+  libsndfile1-dev libsamplerate0-dev libsdl2-dev
   fonts-liberation xdg-utils
 )
 # The tests only: GoogleTest, a private X server and input, a private sound

@@ -15,6 +15,9 @@ fields=$(dpkg-deb --field "$deb" Package Version Architecture Section Depends)
 echo "$fields"
 check "the package depends on the Qt libraries it links" grep -q 'libqt6widgets6' <<<"$fields"
 check "the package depends on the X11 platform plugin" grep -q 'qt6-qpa-plugins' <<<"$fields"
+check "the package depends on SDL2, its audio output" grep -q 'libsdl2-2.0-0' <<<"$fields"
+check "the package depends on no Qt Multimedia" bash -c "! grep -qi 'multimedia' <<<'$fields'"
+check "the package depends on no sound server client of its own" bash -c "! grep -qE 'libpulse' <<<'$fields'"
 check "the package is in the games section" grep -qx 'Section: games' <<<"$fields"
 contents=$(dpkg-deb --contents "$deb")
 check "the package holds the copyright file" grep -q ' ./usr/share/doc/zelvora/copyright$' <<<"$contents"

@@ -17,8 +17,7 @@ data="$prefix/share/games/zelvora"
 
 for file in games/zelvora share/games/zelvora/readme.txt share/games/zelvora/assets/face/Im_Base.jpg \
             share/games/zelvora/assets/shell/Im_Piccina.jpg share/games/zelvora/assets/icon/Zelvora32.png \
-            share/games/zelvora/SOUND/START.WAV share/games/zelvora/SOUND/BAR.WAV lib/games/zelvora/zelvora-sound.so \
-            lib/games/zelvora/zelvora-sound-check.so \
+            share/games/zelvora/SOUND/START.WAV share/games/zelvora/SOUND/BAR.WAV \
             "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml" \
             share/man/man6/zelvora.6.gz share/doc/zelvora/copyright share/doc/zelvora/changelog.gz \
             "share/icons/hicolor/scalable/apps/$id.svg"; do

@@ -40,14 +40,16 @@ run_setup run ""; status=$?
 check "the run command installs what is missing ($status)" test "$status" -eq 0
 check "it installs without recommended extras" bash -c "grep ' install ' '$tmp/log' | grep -v -- ' -s ' | grep -q -- '--no-install-recommends'"
 run_list=$(installs)
-check "the run list has the sound server's client library with its headers" grep -qw libpulse-dev <<<"$run_list"
+check "the run list has SDL2, the audio output, with its headers" grep -qw libsdl2-dev <<<"$run_list"
+check "the run list has no Qt Multimedia and no sound server client of its own" \
+  bash -c "! grep -qwE 'qt6-multimedia-dev|libpulse-dev' <<<'$run_list'"
 check "the run list has no sound server" bash -c "! grep -qwE 'pulseaudio|pipewire|pipewire-pulse' <<<'$run_list'"
 check "the run list has no test tool" bash -c "! grep -qwE 'xvfb|xdotool|libgtest-dev|lintian|imagemagick' <<<'$run_list'"
 
 run_setup test ""; status=$?
 test_list=$(installs)
 check "the test command installs the test tools too ($status)" \
-  bash -c "[[ $status -eq 0 ]] && grep -qw pulseaudio <<<'$test_list' && grep -qw xvfb <<<'$test_list' && grep -qw libpulse-dev <<<'$test_list'"
+  bash -c "[[ $status -eq 0 ]] && grep -qw pulseaudio <<<'$test_list' && grep -qw xvfb <<<'$test_list' && grep -qw libsdl2-dev <<<'$test_list'"
 
 run_setup test "pipewire-audio"; status=$?
 check "a plan that removes a package is refused ($status)" test "$status" -eq 1
