@@ -60,6 +60,12 @@ xdotool mousemove $((fx + 443 + 23)) $((fy + 84 + 11)) click 1
 wait_for 5 start_heard
 kill "$rec"; wait "$rec" 2>/dev/null || true  # parec ends by the signal: its status says nothing
 check "GAME A sounds the Start cue (peak $(peak))" start_heard
+# The desktop's mixer names the stream after the program, with its icon and role.
+stream=$(pactl list sink-inputs 2>/dev/null)
+for property in 'application.name = "Zelvora Simulator"' 'media.name = "Zelvora Simulator"' \
+                'media.role = "game"' 'application.icon_name = "com.example.quenmoth.zelvora"'; do
+  check "the stream says $property" grep -qF "$property" <<<"$stream"
+done
 # The helicopter at place 5 (over the landing spot), 4 and 1.
 heli_at() { echo "$1" $((fx + $2)) $((fy + 101)) 37 20; }
 game="$e2e_tmp/game.png" moved="$e2e_tmp/moved.png"

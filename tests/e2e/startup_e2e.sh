@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Start-up with bad files: a missing sound folder gives one error box and a
 # working face; a broken picture stops start-up with a message naming it,
-# before the splash when the file's header shows it, else just after.
+# before the splash when the file's header shows it, else just after. And
+# with plain ALSA as the only sound system: no box, and the game plays.
 source "$(dirname "$0")/e2e_lib.sh"
 bin=$1
 
@@ -40,6 +41,36 @@ if [[ -n "$splash" ]]; then
 fi
 check "the program runs on after PLAY" kill "$program_pid"
 wait_for 5 process_ended "$program_pid"
+
+# ALSA alone, its default device ALSA's null device: no box before the
+# splash, and a game runs with its cues on that device.
+dir=$(make_run_dir "$bin")
+alsa_home="$e2e_tmp/alsa-home"
+mkdir -p "$alsa_home"
+printf 'pcm.!default {\n  type null\n}\n' >"$alsa_home/.asoundrc"
+export SDL_AUDIODRIVER=alsa
+HOME="$alsa_home" start_program "$dir"
+unset SDL_AUDIODRIVER
+splash=$(wait_window "About Zelvora...")
+check "with ALSA alone the splash window comes up" test -n "$splash"
+check "with ALSA alone no error box came first" window_gone "Zelvora Simulator"
+if [[ -n "$splash" ]]; then
+  read -r sx sy _ _ < <(window_geometry "$splash")
+  xdotool mousemove $((sx + 128)) $((sy + 280)) click 1
+  face=$(wait_window "Zelvora Simulator")
+  check "with ALSA alone PLAY brings up the face" test -n "$face"
+  if [[ -n "$face" ]]; then
+    read -r fx fy _ _ < <(window_geometry "$face")
+    xdotool mousemove $((fx + 443 + 23)) $((fy + 84 + 11)) click 1  # GAME A, with the Start cue
+    game="$e2e_tmp/alsa-game.png"
+    check "with ALSA alone GAME A starts a game" wait_until 5 screen_shows "$game" \
+      region_darker "$game" $((fx + 340)) $((fy + 101)) 37 20 $((fx + 177)) $((fy + 101))
+  fi
+fi
+check "with ALSA alone the program runs on" kill "$program_pid"
+wait_for 5 process_ended "$program_pid"
+check "with ALSA alone nothing was said about the sound" \
+  bash -c "! grep -qiE 'sound device|without sound' '$e2e_tmp/program.log'"
 
 # A broken picture: start-up stops with a message naming the file, never a blank window.
 dir=$(make_run_dir "$bin")
