@@ -12,6 +12,9 @@ namespace {
 // How often an open device is looked at: whether it was lost, and how long
 // it has been silent. Only while it is open, so never in clock mode.
 constexpr std::chrono::milliseconds kWatchInterval{200};
+// The cues are converted once the first window is on the screen; nothing
+// plays before PLAY.
+constexpr std::chrono::milliseconds kConvertAfter{500};
 
 constexpr const char* kLossNotice =
     "The sound output went away (the sound system closed it); the game goes on without sound. "
@@ -25,6 +28,9 @@ SdlSoundOutput::SdlSoundOutput(std::vector<std::filesystem::path> searchFolders,
     : searchFolders_(std::move(searchFolders)), opening_(std::move(opening)) {
     watchTimer_.setInterval(kWatchInterval);
     QObject::connect(&watchTimer_, &QTimer::timeout, [this] { watch(); });
+    convertTimer_.setSingleShot(true);
+    convertTimer_.setInterval(kConvertAfter);
+    QObject::connect(&convertTimer_, &QTimer::timeout, [this] { startConverting(); });
 }
 
 SdlSoundOutput::SdlSoundOutput(const std::filesystem::path& baseDir)
@@ -79,23 +85,44 @@ std::optional<std::string> SdlSoundOutput::open(Cue cue, const std::string& path
     if (problem_) return cannotPlayMessage(file, *problem_);
     WavLoadResult loaded = loadWavFile(file);
     if (!loaded.sound) return loaded.error;
-    std::vector<std::int16_t> samples = resample(loaded.sound->samples, loaded.sound->sampleRate, mixRate_);
-    withMixer([&](CueMixer& mixer) { mixer.load(cue, std::move(samples)); });
+    decoded_[index(cue)] = std::move(loaded.sound);
+    if (!convertTimer_.isActive()) convertTimer_.start();
     open_[index(cue)] = true;
     return std::nullopt;
 }
 
+void SdlSoundOutput::startConverting() {
+    for (std::size_t cue = 0; cue < kCueCount; ++cue) {
+        if (!decoded_[cue]) continue;
+        converting_[cue] = std::async(std::launch::async, [sound = std::move(*decoded_[cue]), rate = mixRate_] {
+            return resample(sound.samples, sound.sampleRate, rate);
+        });
+        decoded_[cue].reset();
+    }
+}
+
+void SdlSoundOutput::finishConverting(Cue cue) {
+    if (decoded_[index(cue)]) startConverting();
+    std::future<std::vector<std::int16_t>>& converting = converting_[index(cue)];
+    if (!converting.valid()) return;
+    std::vector<std::int16_t> samples = converting.get();
+    withMixer([&](CueMixer& mixer) { mixer.load(cue, std::move(samples)); });
+}
+
 void SdlSoundOutput::play(Cue cue) {
     if (!isOpen(cue) || !ensureDevice()) return;
+    finishConverting(cue);
     withMixer([cue](CueMixer& mixer) { mixer.play(cue); });
     lastSound_ = Clock::now();
 }
 
 void SdlSoundOutput::stop(Cue cue) {
+    finishConverting(cue);
     withMixer([cue](CueMixer& mixer) { mixer.stop(cue); });
 }
 
 void SdlSoundOutput::rewind(Cue cue) {
+    finishConverting(cue);
     withMixer([cue](CueMixer& mixer) { mixer.rewind(cue); });
 }
 

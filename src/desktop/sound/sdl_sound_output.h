@@ -32,6 +32,7 @@
 #include "desktop/sound/cue_mixer.h"
 #include "desktop/sound/desktop_sound.h"
 #include "desktop/sound/sdl_audio_device.h"
+#include "desktop/sound/wav_file.h"
 
 namespace zelvora::desktop {
 
@@ -81,6 +82,8 @@ private:
     using Clock = std::chrono::steady_clock;
 
     void take(AudioOpening opening);
+    void startConverting();
+    void finishConverting(Cue cue);
     bool ensureDevice();
     void watch();
     void loseDevice();
@@ -100,6 +103,12 @@ private:
     // under the device's lock.
     mutable CueMixer mixer_;
     std::array<bool, kCueCount> open_{};
+    // Each opened cue's conversion to the mix rate, on a thread of its own
+    // once the windows are up, so that it stays off the way to the first
+    // window; it joins the mixer when the cue is first used.
+    std::array<std::optional<PcmSound>, kCueCount> decoded_;
+    std::array<std::future<std::vector<std::int16_t>>, kCueCount> converting_;
+    QTimer convertTimer_;
     std::atomic<bool> muted_{false};
 
     std::unique_ptr<SdlAudioDevice> device_;
