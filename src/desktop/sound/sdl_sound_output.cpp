@@ -140,8 +140,13 @@ bool SdlSoundOutput::ensureDevice() {
     if (problem_ || mixRate_ == 0) return false;
     const Clock::time_point now = Clock::now();
     if (lost_ && now < retryAt_) return false;
-    finishClosing();
-    if (lost_) restartAudio();
+    // A device being closed may take the sound server's whole buffer (over a
+    // second on a quiet server) to go; the new one need not wait for it,
+    // unless SDL's audio is started afresh.
+    if (lost_) {
+        finishClosing();
+        restartAudio();
+    }
     AudioOpening opening = openAudioDevice(mixRate_);
     if (!opening.device) {
         if (!lost_) {
@@ -184,8 +189,8 @@ void SdlSoundOutput::loseDevice() {
     if (lossListener_) lossListener_(kLossNotice);
 }
 
-// Closing waits for the sound system to drain the stream (some 30 ms), so
-// it is done on a thread of its own; the next opening waits for it.
+// Closing waits for the sound system to play out what it holds (from some
+// 30 ms to over a second), so it is done on a thread of its own.
 void SdlSoundOutput::closeDevice() {
     watchTimer_.stop();
     if (!device_) return;
