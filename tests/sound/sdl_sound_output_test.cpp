@@ -9,7 +9,6 @@
 #include "desktop/sound/sdl_sound_output.h"
 
 #include <gmock/gmock.h>
-#include <SDL2/SDL_audio.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -133,7 +132,7 @@ TEST(AlsaOnly, TheCuesPlayOnTheNullDevice) {
     output.setCloseAfter(200ms);
 
     ASSERT_NO_FATAL_FAILURE(openAll(output));
-    EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "alsa");
+    EXPECT_EQ(audioDriverName(), "alsa");
     output.play(Cue::Start);
     const bool started = output.isSounding(Cue::Start);
     // The null device takes the two seconds of the cue far sooner.

@@ -1,6 +1,7 @@
 #include "desktop/sound/sdl_audio_device.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_hints.h>
 
 #include <algorithm>
 
@@ -16,28 +17,27 @@ constexpr int kPreferredRate = 48'000;
 // tens of milliseconds, and a busy machine still keeps the buffer filled.
 constexpr Uint16 kBufferFrames = 512;
 
-std::string noDevice(const char* what) {
-    const char* reason = SDL_GetError();
+std::string noDevice(const char* what, const char* reason) {
     return std::string("No sound device: ") + what + " (" + (reason && *reason ? reason : "no reason given") + ").";
 }
 
 // How the desktop's mixer lists the stream. PulseAudio and PipeWire's pulse
 // server take the icon and the role from the client's properties
 // (PULSE_PROP_OVERRIDE, set at start); SDL's own hints name the rest.
-void nameTheStream() {
-    SDL_SetHint(SDL_HINT_APP_NAME, kApplicationTitle);
-    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, kApplicationTitle);
-    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, kApplicationTitle);
-    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, "game");
+void nameTheStream(const SdlLibrary& sdl) {
+    sdl.SetHint(SDL_HINT_APP_NAME, kApplicationTitle);
+    sdl.SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, kApplicationTitle);
+    sdl.SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, kApplicationTitle);
+    sdl.SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, "game");
     // SDL would otherwise turn Ctrl+C and SIGTERM into events that nobody
     // reads, and the program would no longer end on them.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    sdl.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 }
 
 }  // namespace
 
 SdlAudioDevice::~SdlAudioDevice() {
-    if (id_ != 0) SDL_CloseAudioDevice(id_);
+    if (id_ != 0) sdl_->CloseAudioDevice(id_);
 }
 
 void SdlAudioDevice::fill(void* self, Uint8* stream, int bytes) {
@@ -55,16 +55,20 @@ void SdlAudioDevice::setRenderer(AudioRenderer renderer) {
     renderer_ = std::move(renderer);
 }
 
-void SdlAudioDevice::setPaused(bool paused) { SDL_PauseAudioDevice(id_, paused ? 1 : 0); }
+void SdlAudioDevice::setPaused(bool paused) { sdl_->PauseAudioDevice(id_, paused ? 1 : 0); }
 
-bool SdlAudioDevice::lost() const { return SDL_GetAudioDeviceStatus(id_) == SDL_AUDIO_STOPPED; }
+bool SdlAudioDevice::lost() const { return sdl_->GetAudioDeviceStatus(id_) == SDL_AUDIO_STOPPED; }
 
 AudioOpening openAudioDevice(int rate) {
-    if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
-        nameTheStream();
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return {nullptr, noDevice("the sound system cannot be reached")};
+    std::string unloadable;
+    const SdlLibrary* sdl = sdlLibrary(&unloadable);
+    if (sdl == nullptr) return {nullptr, "No sound device: " + unloadable + "."};
+    if (sdl->WasInit(SDL_INIT_AUDIO) == 0) {
+        nameTheStream(*sdl);
+        if (sdl->InitSubSystem(SDL_INIT_AUDIO) != 0)
+            return {nullptr, noDevice("the sound system cannot be reached", sdl->GetError())};
     }
-    std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice);
+    std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice(*sdl));
     SDL_AudioSpec wanted{};
     wanted.freq = rate > 0 ? rate : kPreferredRate;
     wanted.format = AUDIO_S16SYS;
@@ -75,13 +79,21 @@ AudioOpening openAudioDevice(int rate) {
     SDL_AudioSpec obtained{};
     // Once the cues are converted to a rate, the device keeps it.
     const int changes = rate > 0 ? 0 : SDL_AUDIO_ALLOW_FREQUENCY_CHANGE;
-    device->id_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, changes);
-    if (device->id_ == 0) return {nullptr, noDevice("no audio output can be opened")};
+    device->id_ = sdl->OpenAudioDevice(nullptr, 0, &wanted, &obtained, changes);
+    if (device->id_ == 0) return {nullptr, noDevice("no audio output can be opened", sdl->GetError())};
     device->rate_ = obtained.freq;
     return {std::move(device), {}};
 }
 
-void restartAudio() { SDL_QuitSubSystem(SDL_INIT_AUDIO); }
+std::string audioDriverName() {
+    const SdlLibrary* sdl = sdlLibrary();
+    const char* name = sdl != nullptr ? sdl->GetCurrentAudioDriver() : nullptr;
+    return name != nullptr ? name : "";
+}
+
+void restartAudio() {
+    if (const SdlLibrary* sdl = sdlLibrary()) sdl->QuitSubSystem(SDL_INIT_AUDIO);
+}
 
 std::future<AudioOpening> openAudioDeviceInBackground() {
     return std::async(std::launch::async, [] { return openAudioDevice(); });

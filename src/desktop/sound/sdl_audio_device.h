@@ -1,7 +1,8 @@
 // The audio device the cues play on, through SDL's audio: one channel of
 // 16-bit samples on the sound system's default output, whichever system SDL
 // finds (PipeWire, PulseAudio or ALSA; SDL_AUDIODRIVER picks one). SDL pulls
-// the samples from a renderer on its own audio thread.
+// the samples from a renderer on its own audio thread. SDL's library is
+// loaded by the first opening (sdl_library.h).
 #pragma once
 
 #include <SDL2/SDL_audio.h>
@@ -12,6 +13,8 @@
 #include <memory>
 #include <span>
 #include <string>
+
+#include "desktop/sound/sdl_library.h"
 
 namespace zelvora::desktop {
 
@@ -41,20 +44,22 @@ public:
     // Keeps SDL's audio thread out of the renderer while it lives.
     class Lock {
     public:
-        explicit Lock(const SdlAudioDevice& device) : id_(device.id_) { SDL_LockAudioDevice(id_); }
-        ~Lock() { SDL_UnlockAudioDevice(id_); }
+        explicit Lock(const SdlAudioDevice& device) : sdl_(*device.sdl_), id_(device.id_) { sdl_.LockAudioDevice(id_); }
+        ~Lock() { sdl_.UnlockAudioDevice(id_); }
         Lock(const Lock&) = delete;
         Lock& operator=(const Lock&) = delete;
 
     private:
+        const SdlLibrary& sdl_;
         SDL_AudioDeviceID id_;
     };
 
 private:
     friend AudioOpening openAudioDevice(int rate);
-    SdlAudioDevice() = default;
+    explicit SdlAudioDevice(const SdlLibrary& sdl) : sdl_(&sdl) {}
     static void fill(void* self, Uint8* stream, int bytes);
 
+    const SdlLibrary* sdl_;
     SDL_AudioDeviceID id_ = 0;
     int rate_ = 0;
     AudioRenderer renderer_;
@@ -70,6 +75,10 @@ struct AudioOpening {
 // (SDL converting when the output runs at another), or at the output's own
 // rate when `rate` is 0.
 AudioOpening openAudioDevice(int rate = 0);
+
+// The sound system SDL's audio plays on ("pulseaudio", "alsa", ...), or
+// nothing before a device was opened.
+std::string audioDriverName();
 
 // Ends SDL's audio, whose connection to the sound system a lost device may
 // have taken with it, so that the next opening starts it afresh. No device
