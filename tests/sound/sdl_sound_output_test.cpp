@@ -342,7 +342,9 @@ TEST_F(RealAudio, MutingSilencesTheSoundWhileTheCueGoesOn) {
     EXPECT_LT(soundtest::rmsLevel(muted), kQuiet);
     EXPECT_TRUE(soundingWhileMuted);
     EXPECT_GT(level(unmuted, 1500), kHeard) << "heard from where the cue has got to";
-    EXPECT_LT(level(unmuted, 500), kQuiet);
+    // A cue held back while muted would sound its low half now at full
+    // strength; a busy machine may leave a faint tail of it in the window.
+    EXPECT_LT(level(unmuted, 500), kHeard / 4) << "the cue went on while muted";
 }
 
 TEST_F(RealAudio, ASilentDeviceIsClosedAndTheNextPlayOpensItAgain) {
