@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QElapsedTimer>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -16,6 +17,10 @@
 #include <cstdlib>
 #include <iostream>
 #include <map>
+
+#include <fcntl.h>
+#include <sys/time.h>
+#include <unistd.h>
 
 namespace zelvora::store::testing {
 namespace {
@@ -38,6 +43,16 @@ protected:
             begin = end + 1;
         }
         return lines;
+    }
+
+    // An empty file, as one made by a copy killed before it could write to it.
+    static void plantEmptyFile(const QString& path, int ageSeconds = 0) {
+        const QByteArray native = QFile::encodeName(path);
+        const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+        const timeval then[2] = {{::time(nullptr) - ageSeconds, 0}, {::time(nullptr) - ageSeconds, 0}};
+        ASSERT_EQ(::utimes(native.constData(), then), 0);
     }
 
     // Reads the file as a new start of the program would, insisting that it
@@ -106,6 +121,10 @@ TEST_F(SettingsStoreProcesses, WriterKilledAtAnyMomentLeavesAWholeFileWithItsLas
     std::int32_t next = 1;
     for (int round = 0; round < 25; ++round) {
         SCOPED_TRACE("round " + std::to_string(round) + ", ZELVORA_TEST_SEED=" + std::to_string(seed));
+        // Every third writer that finds a lock left also finds it as a copy
+        // killed while clearing it leaves it: an empty ".rmlock" beside it.
+        if (round % 3 == 2 && QFileInfo::exists(settingsFile() + ".lock"))
+            plantEmptyFile(settingsFile() + ".lock.rmlock", 1);
         QProcess writer;
         start(writer, {config(), "rounds", "1000000", "HiScoreA:" + QString::number(next) + ":1"});
         // Let it store at least once, then kill it at a random moment.
@@ -162,6 +181,34 @@ TEST_F(SettingsStoreProcesses, LockLeftByAKilledCopyIsBrokenAtOnce) {
     EXPECT_TRUE(store.storeText("HiScoreA", "120"));
     EXPECT_EQ(readBytes(settingsFile()), "HiScoreA=120\n");
     EXPECT_TRUE(warnings.empty()) << ::testing::PrintToString(warnings);
+}
+
+// A copy killed while it clears a dead copy's lock leaves the lock naming
+// the dead copy and an empty ".rmlock" beside it: neither may hold a record
+// back for more than a moment, whether the half-cleared lock is new or old.
+TEST_F(SettingsStoreProcesses, LockLeftHalfClearedByAKilledCopyHoldsNoRecordBack) {
+    for (const int ageSeconds : {0, 5, 60}) {
+        SCOPED_TRACE("the empty .rmlock is " + std::to_string(ageSeconds) + " s old");
+        warnings.clear();
+        ASSERT_TRUE(QDir(config()).removeRecursively());
+        auto store = makeStore(StoreTiming{});
+        store.open(kKeyPath);
+        QProcess holder;
+        start(holder, {config(), "hold-lock"});
+        ASSERT_TRUE(holder.waitForReadyRead(kProcessWaitMs));
+        holder.kill();
+        ASSERT_TRUE(holder.waitForFinished(kProcessWaitMs));
+        ASSERT_TRUE(QFileInfo::exists(settingsFile() + ".lock"));
+        plantEmptyFile(settingsFile() + ".lock.rmlock", ageSeconds);
+
+        QElapsedTimer took;
+        took.start();
+        const bool stored = store.storeText("HiScoreA", "20") || store.finishWaitingWrite(std::chrono::seconds(1));
+        EXPECT_TRUE(stored);
+        EXPECT_LT(took.elapsed(), 1000);
+        EXPECT_EQ(wholeFileValues(), (std::map<std::string, std::int32_t>{{"hiscorea", 20}}));
+        EXPECT_TRUE(warnings.empty()) << ::testing::PrintToString(warnings);
+    }
 }
 
 TEST_F(SettingsStoreProcesses, FullDiskLeavesTheOldFileAndSaysSoOnceOnStandardError) {

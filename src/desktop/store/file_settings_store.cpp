@@ -162,11 +162,17 @@ void breakAbandonedLock(const QString& lockPath, std::chrono::milliseconds grace
 
 // One try, never a wait: QLockFile breaks a lock whose holder died on this
 // machine by itself; an empty one it would take for live until the stale time.
+// It clears a dead holder's lock under a second lock, "<lock>.rmlock", made
+// the same way: a copy killed while clearing leaves that one behind, empty,
+// and QLockFile would then leave the dead holder's lock alone for as long.
 bool tryLock(QLockFile& lock, const QString& lockPath, const StoreTiming& timing) {
     lock.setStaleLockTime(static_cast<int>(timing.staleLock.count()));
     if (lock.tryLock(0)) return true;
     if (lock.error() != QLockFile::LockFailedError) return false;
-    breakAbandonedLock(lockPath, timing.abandonedLock);
+    // Clearing a dead clearer's ".rmlock" takes a ".rmlock.rmlock" in turn.
+    for (const QString& held :
+         {lockPath, lockPath + QStringLiteral(".rmlock"), lockPath + QStringLiteral(".rmlock.rmlock")})
+        breakAbandonedLock(held, timing.abandonedLock);
     return lock.tryLock(0);
 }
 
@@ -302,6 +308,7 @@ FileSettingsStore::Attempt FileSettingsStore::writeFile() {
     }
     waiting_ = false;
     removeLeftoverTemporaries(file_);
+    breakAbandonedLock(lockPath + QStringLiteral(".rmlock"), timing_.abandonedLock);
 
     // Read again under the lock: another running copy may have stored a
     // record since this one last looked.
