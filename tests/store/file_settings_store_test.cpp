@@ -296,6 +296,25 @@ TEST_F(SettingsStoreFile, EmptyLockFileIsBrokenOnlyWhenNobodyHoldsIt) {
     }
 }
 
+TEST_F(SettingsStoreFile, ADamagedFileIsRepairedOnRequestAndAFileReadInPartNever) {
+    writeBytes(settingsFile(), "HiScoreA=40\nbad\nhiscorea=70\n");
+    auto store = makeStore();
+    int recovered = 0;
+    store.setRecoveryListener([&] { ++recovered; });
+    store.open(kKeyPath);
+    ASSERT_TRUE(store.canRepair());
+    EXPECT_TRUE(store.repair());
+    EXPECT_EQ(readBytes(settingsFile()), "HiScoreA=70\n");
+    EXPECT_FALSE(store.canRepair());
+    EXPECT_EQ(recovered, 1);
+
+    const std::string big = "HiScoreA=50\n" + std::string(kMaxSettingsBytes, '#') + "\n";
+    writeBytes(settingsFile(), big);
+    auto bigStore = makeStore();
+    bigStore.open(kKeyPath);
+    EXPECT_FALSE(bigStore.canRepair()) << "rewriting it would drop what was not read";
+}
+
 TEST_F(SettingsStoreFile, ARecordBeyondTheFirst64KiBIsKept) {
     std::string bytes = "HiScoreA=0\n";
     for (int i = 0; i < 8000; ++i) bytes += "Filler=1\n";

@@ -17,7 +17,12 @@ Application::Application(const DataLocation& data, std::optional<int> zoomPercen
                          std::future<std::shared_ptr<SoundCheck>> soundCheck)
     : shellFolder_(data.assets() + "/shell"), pictures_(data.assets() + "/face") {
     desktop_.setDocumentFolder(data.folder);
-    store_.setProblemListener([this](const std::string& problem) { storeNotice_.report(problem); });
+    store_.setProblemListener([this](const std::string& problem) {
+        StoreNotice::Repair repair;
+        if (store_.canRepair()) repair = [this] { store_.repair(); };
+        storeNotice_.report(problem, std::move(repair));
+    });
+    store_.setRecoveryListener([this] { storeNotice_.troubleEnded(); });
     const int zoom = zoomPercent.value_or(zoomSettings_.load());
     // Made while the sound check loads and the sound server answers.
     splash_ = std::make_unique<SplashWindow>(shellFolder_);

@@ -216,6 +216,7 @@ void FileSettingsStore::finishBeforeExit() {
 void FileSettingsStore::open(const std::string& keyPath) {
     values_.clear();
     file_.clear();
+    damaged_ = false;
     const auto location = store::settingsFileFor(configFolder_, keyPath);
     if (!location) {
         warn("the settings key \"" + keyPath + "\" names no usable file; high scores are kept in memory only");
@@ -241,6 +242,8 @@ void FileSettingsStore::open(const std::string& keyPath) {
     case FileContents::Outcome::Read: {
         auto parsed = store::parseSettings(contents.bytes, contents.cutShort);
         values_ = std::move(parsed.settings);
+        // Rewriting a file read only in part would drop what was not read.
+        damaged_ = !parsed.problems.empty() && !contents.cutShort;
         if (!parsed.problems.empty()) warnDamaged(parsed.problems);
         warnNonNumbers();
         break;
@@ -267,6 +270,15 @@ bool FileSettingsStore::storeText(const std::string& name, const std::string& te
         return false;
     }
     written_.push_back(name);
+    return attemptWrite();
+}
+
+bool FileSettingsStore::repair() {
+    if (file_.isEmpty()) return false;
+    return attemptWrite();
+}
+
+bool FileSettingsStore::attemptWrite() {
     const Attempt attempt = writeFile();
     if (attempt == Attempt::Busy && !waiting_) {
         waiting_ = true;
@@ -344,7 +356,10 @@ FileSettingsStore::Attempt FileSettingsStore::writeFile() {
     }
     values_ = std::move(merged);
     written_.clear();
+    damaged_ = false;
+    const bool hadProblem = !lastWarning_.empty();
     lastWarning_.clear();
+    if (hadProblem && recovered_) recovered_();
     return Attempt::Stored;
 }
 
