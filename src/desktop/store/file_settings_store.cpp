@@ -1,5 +1,7 @@
 #include "desktop/store/file_settings_store.h"
 
+#include "core/text/ascii_text.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +12,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <unordered_set>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -269,7 +272,8 @@ bool FileSettingsStore::storeText(const std::string& name, const std::string& te
              "); it is kept in memory only");
         return false;
     }
-    written_.push_back(name);
+    if (std::none_of(written_.begin(), written_.end(), [&](const std::string& w) { return store::sameName(w, name); }))
+        written_.push_back(name);
     return attemptWrite();
 }
 
@@ -342,17 +346,18 @@ FileSettingsStore::Attempt FileSettingsStore::writeFile() {
         inFile = std::move(parsed.settings);
     }
 
-    store::Settings merged = std::move(inFile);
-    const store::Settings ours = storableValues();
-    if (written_.empty()) merged = store::mergeSettings(merged, ours, {});
-    for (const auto& name : written_) merged = store::mergeSettings(merged, ours, name);
+    store::Settings merged = store::mergeSettings(inFile, storableValues(), written_);
     if (auto failure = replaceFile(file_, store::formatSettings(merged))) {
         warnNotStored(*failure);
         return Attempt::Failed;
     }
+    // Values that cannot be a line stay in memory.
+    std::unordered_set<std::string> inMerged;
     for (const auto& held : values_) {
-        if (store::whyNotStorable(held.name, held.text) && !store::findSetting(merged, held.name))
-            merged.push_back(held);
+        if (!store::whyNotStorable(held.name, held.text)) continue;
+        if (inMerged.empty())
+            for (const auto& kept : merged) inMerged.insert(text::foldedAscii(kept.name));
+        if (inMerged.insert(text::foldedAscii(held.name)).second) merged.push_back(held);
     }
     values_ = std::move(merged);
     written_.clear();
@@ -403,13 +408,16 @@ void FileSettingsStore::warnDamaged(const std::vector<std::string>& problems) {
 // record, and the next record replaces it, which the user should hear of.
 void FileSettingsStore::warnNonNumbers() {
     std::string described;
+    std::size_t found = 0;
+    constexpr std::size_t describedValues = 3;  // a file full of them is told of by its first few
     for (const auto& held : values_) {
-        if (store::wholeNumber(held.text)) continue;
+        if (store::wholeNumber(held.text) || ++found > describedValues) continue;
         described += described.empty() ? "" : ", ";
         constexpr std::size_t shown = 40;  // enough to recognise it
         described +=
             "\"" + held.name + "\" (\"" + held.text.substr(0, shown) + (held.text.size() > shown ? "...\")" : "\")");
     }
+    if (found > describedValues) described += " and " + std::to_string(found - describedValues) + " more values";
     if (!described.empty())
         warn("settings file " + shownPath() + ": no whole number in " + described +
              "; it counts as no record, and the next record replaces it");
