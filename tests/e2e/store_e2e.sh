@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# A high-score file in trouble at start: the box that tells of it never ends
-# the program; OK leads on to the splash window, and a damaged file can be
-# repaired from the box.
+# Files in trouble at start. The box that tells of a high-score file in
+# trouble never ends the program: OK leads on to the splash window, and a
+# damaged file can be repaired from the box. A named pipe in the place of
+# the view settings file or the trace file holds nothing up.
 source "$(dirname "$0")/e2e_lib.sh"
 bin=$1
 
@@ -43,5 +44,19 @@ start_with_trouble "the settings file a folder" Return
 rm -rf "$store"
 echo "in the way" >"$store"
 start_with_trouble "the settings folder a file" Return
+
+rm -rf "$store"
+mkdir -p "$store"
+mkfifo "$store/zelvora-view.conf"
+start_with_trouble "the view settings file a named pipe" Return
+check "the zoom box says the zoom is not kept" grep -q "zelvora-view.conf.*the zoom starts at 100 % and is not kept" "$e2e_tmp/program.log"
+rm -f "$store/zelvora-view.conf"
+
+mkfifo "$e2e_tmp/trace"
+ZELVORA_TRACE="$e2e_tmp/trace" start_program "$dir"
+check "a named pipe as the trace file: the splash window comes up" test -n "$(wait_window "About Zelvora...")"
+check "and the program says it runs without a trace" grep -q "runs without a trace" "$e2e_tmp/program.log"
+kill "$program_pid" 2>/dev/null || true
+wait_for 5 process_ended "$program_pid"
 
 e2e_finish

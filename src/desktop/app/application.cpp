@@ -4,6 +4,7 @@
 #include "desktop/sound/sound_module_entry.h"
 #include "desktop/sound/staged_sound.h"
 
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -12,6 +13,12 @@
 #include <iostream>
 
 namespace zelvora::desktop {
+namespace {
+
+// A path as messages show it: in double quotes, with no doubled slashes.
+std::string quoted(const QString& path) { return '"' + QDir::cleanPath(path).toStdString() + '"'; }
+
+}  // namespace
 
 Application::Application(const DataLocation& data, std::optional<int> zoomPercent,
                          std::future<std::shared_ptr<SoundCheck>> soundCheck)
@@ -23,7 +30,16 @@ Application::Application(const DataLocation& data, std::optional<int> zoomPercen
         storeNotice_.report(problem, std::move(repair));
     });
     store_.setRecoveryListener([this] { storeNotice_.troubleEnded(); });
-    const int zoom = zoomPercent.value_or(zoomSettings_.load());
+    QString viewProblem;
+    const int keptZoom = zoomSettings_.load(&viewProblem);
+    const int zoom = zoomPercent.value_or(keptZoom);
+    if (!viewProblem.isEmpty()) {
+        const std::string told = "the view settings file " + quoted(zoomSettings_.path()) + " cannot be read (" +
+                                 viewProblem.toStdString() + "); the zoom starts at " + std::to_string(zoom) +
+                                 " % and is not kept";
+        std::cerr << "zelvora: warning: " << told << std::endl;
+        viewNotice_.report(told);
+    }
     // Made while the sound check loads and the sound server answers.
     splash_ = std::make_unique<SplashWindow>(shellFolder_);
     trace::record("splash-made");
@@ -41,8 +57,13 @@ Application::Application(const DataLocation& data, std::optional<int> zoomPercen
     });
     face_ = std::make_unique<FaceWindow>(*device_, *driver_, pictures_, zoom);
     QObject::connect(face_.get(), &FaceWindow::zoomChanged, [this](int percent) {
-        if (!zoomSettings_.save(percent))
-            std::cerr << "zelvora: cannot keep the zoom in " << zoomSettings_.path().toStdString() << std::endl;
+        QString error;
+        if (zoomSettings_.save(percent, &error)) return;
+        const std::string told = "the zoom of " + std::to_string(percent) + " % cannot be kept in " +
+                                 quoted(zoomSettings_.path()) + " (" + error.toStdString() +
+                                 "); it holds until the program ends";
+        std::cerr << "zelvora: warning: " << told << std::endl;
+        viewNotice_.report(told);
     });
     menu_ = std::make_unique<PopupMenu>();
     desktop_.attach(

@@ -73,6 +73,9 @@ private:
     SystemLocalClock clock_;
     // Outlives the store, which may report a last problem as it goes.
     StoreNotice storeNotice_{[this] { return device_ && device_->state().InGame; }};
+    // The view settings file (the zoom) that cannot be read or written.
+    StoreNotice viewNotice_{[this] { return device_ && device_->state().InGame; }, StoreNotice::showMessageBox,
+                            std::chrono::milliseconds(250), QStringLiteral("Your zoom may not be kept.")};
     store::FileSettingsStore store_;
     std::unique_ptr<DesktopSound> sound_;
     QtDesktop desktop_;

@@ -21,16 +21,16 @@ bool StoreNotice::showMessageBox(const QString& text, bool offerRepair) {
     return repair != nullptr && box.clickedButton() == repair;
 }
 
-StoreNotice::StoreNotice(GameRunning gameRunning, Show show, std::chrono::milliseconds recheck)
-    : gameRunning_(std::move(gameRunning)), show_(std::move(show)), recheck_(recheck) {
+StoreNotice::StoreNotice(GameRunning gameRunning, Show show, std::chrono::milliseconds recheck, QString heading)
+    : gameRunning_(std::move(gameRunning)), show_(std::move(show)), recheck_(recheck), heading_(std::move(heading)) {
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, [this] { showWhenNoGameRuns(); });
 }
 
-QString StoreNotice::textFor(const std::string& problem) {
+QString StoreNotice::textFor(const std::string& problem) const {
     QString reason = QString::fromStdString(problem);
     if (!reason.isEmpty()) reason[0] = reason[0].toUpper();
-    return "Your high scores may not be kept.\n\n" + reason + ".";
+    return heading_ + "\n\n" + reason + ".";
 }
 
 void StoreNotice::report(const std::string& problem, Repair repair) {

@@ -26,8 +26,10 @@ public:
     using Repair = std::function<void()>;
     static bool showMessageBox(const QString& text, bool offerRepair);
 
+    // `heading` says what the user may lose; the problem follows it.
     explicit StoreNotice(GameRunning gameRunning, Show show = showMessageBox,
-                         std::chrono::milliseconds recheck = std::chrono::milliseconds(250));
+                         std::chrono::milliseconds recheck = std::chrono::milliseconds(250),
+                         QString heading = QStringLiteral("Your high scores may not be kept."));
 
     // A problem as the store describes it (naming the file and the reason).
     // Only the first of a run is shown, after the current event. `repair`,
@@ -37,7 +39,7 @@ public:
     // yet is dropped.
     void troubleEnded();
 
-    static QString textFor(const std::string& problem);
+    QString textFor(const std::string& problem) const;
 
 private:
     void showWhenNoGameRuns();
@@ -45,6 +47,7 @@ private:
     GameRunning gameRunning_;
     Show show_;
     std::chrono::milliseconds recheck_;
+    QString heading_;
     std::optional<QString> pending_;
     Repair repair_;
     bool told_ = false;
