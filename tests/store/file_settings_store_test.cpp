@@ -259,8 +259,13 @@ TEST_F(SettingsStoreFile, ALongWaitForTheLockIsReportedOnceAndARecordWaitingAtEx
         ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(warnings);
         EXPECT_TRUE(mentions(warnings[0], "locked")) << warnings[0];
         EXPECT_TRUE(mentions(warnings[0], "kept in memory")) << warnings[0];
+        int recovered = 0;
+        store.setRecoveryListener([&] { ++recovered; });
         other.unlock();
-    }  // the lock is free by now: the waiting record is written as the store goes
+        // Once written, the wait is over: a notice not shown yet is withdrawn.
+        ASSERT_TRUE(processEventsUntil([&] { return !store.writeWaiting(); }));
+        EXPECT_EQ(recovered, 1);
+    }
     EXPECT_EQ(parsedFile(settingsFile()), (Settings{{"HiScoreA", "120"}}));
 }
 
@@ -341,6 +346,10 @@ TEST_F(SettingsStoreFile, AFileBeyondTheSizeLimitIsNeverReplaced) {
     EXPECT_EQ(store.readText("HiscoreA"), "60");
     EXPECT_TRUE(readBytes(settingsFile()) == bytes) << "the file changed";
     ASSERT_FALSE(warnings.empty());
+    // Told as what it is, not as damage that the next record would drop.
+    EXPECT_TRUE(mentions(warnings[0], "is larger than 16 MiB")) << warnings[0];
+    EXPECT_FALSE(mentions(warnings[0], "damaged")) << warnings[0];
+    EXPECT_FALSE(mentions(warnings[0], "dropped")) << warnings[0];
     EXPECT_TRUE(mentions(warnings.back(), "left as it is")) << warnings.back();
     EXPECT_TRUE(mentions(warnings.back(), settingsFile().toStdString())) << warnings.back();
 }

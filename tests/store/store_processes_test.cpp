@@ -14,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <map>
 
@@ -230,6 +232,25 @@ TEST_F(SettingsStoreProcesses, FullDiskLeavesTheOldFileAndSaysSoOnceOnStandardEr
     EXPECT_NE(errors[0].find("cannot be stored"), std::string::npos) << errors[0];
     EXPECT_EQ(errors[0].find("lock"), std::string::npos) << errors[0];
     EXPECT_TRUE(readBytes(settingsFile()) == old) << "the old file changed";
+    EXPECT_EQ(QDir(config() + "/Quenmoth").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("Zelvora.conf")});
+}
+
+TEST_F(SettingsStoreProcesses, ALockThatCannotBeMadeIsToldWithTheSystemsReason) {
+    ASSERT_TRUE(QDir().mkpath(config() + "/Quenmoth"));
+    QProcess writer;
+    // No byte may be written: not even the lock file's.
+    start(writer, {"--file-size-limit", "0", config(), "store", "HiScoreA", "120"});
+    ASSERT_TRUE(writer.waitForFinished(kProcessWaitMs));
+
+    EXPECT_EQ(writer.exitCode(), 1);
+    const auto errors = wholeLines(writer.readAllStandardError());
+    ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+    EXPECT_NE(errors[0].find("lock file cannot be made in the folder \"" + config().toStdString() +
+                             "/Quenmoth\": " + std::strerror(EFBIG)),
+              std::string::npos)
+        << errors[0];
+    EXPECT_NE(errors[0].find("kept in memory and the next record tries again"), std::string::npos) << errors[0];
     EXPECT_EQ(QDir(config() + "/Quenmoth").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("Zelvora.conf")});
 }

@@ -179,9 +179,22 @@ bool tryLock(QLockFile& lock, const QString& lockPath, const StoreTiming& timing
     return lock.tryLock(0);
 }
 
-std::string describeLockFailure(const QLockFile& lock) {
-    return lock.error() == QLockFile::PermissionError ? "its lock file cannot be created in its folder"
-                                                      : "its lock file cannot be made";
+// QLockFile tells only that it failed; making a small file of our own
+// beside it brings out the system's reason (no room on the disk, no right
+// to write to the folder, a read-only disk).
+std::string describeLockFailure(const QString& lockPath) {
+    const QString folder = QFileInfo(lockPath).path();
+    const std::string where = "its lock file cannot be made in the folder \"" + utf8(folder) + "\"";
+    const QByteArray probe = QFile::encodeName(lockPath + QStringLiteral(".probe-%1").arg(::getpid()));
+    const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return where + ": " + errnoText(errno);
+    const char line[64] = {};
+    const ssize_t written = ::write(fd, line, sizeof line);
+    const int error = errno;
+    ::close(fd);
+    ::unlink(probe.constData());
+    if (written < 0) return where + ": " + errnoText(error);
+    return where;
 }
 
 // A writer killed while replacing the file leaves its new contents under
@@ -245,9 +258,16 @@ void FileSettingsStore::open(const std::string& keyPath) {
     case FileContents::Outcome::Read: {
         auto parsed = store::parseSettings(contents.bytes, contents.cutShort);
         values_ = std::move(parsed.settings);
-        // Rewriting a file read only in part would drop what was not read.
-        damaged_ = !parsed.problems.empty() && !contents.cutShort;
-        if (!parsed.problems.empty()) warnDamaged(parsed.problems);
+        if (contents.cutShort) {
+            // Rewriting a file read only in part would drop what was not read.
+            warn("settings file " + shownPath() + " is larger than " + std::to_string(store::kMaxSettingsBytes >> 20) +
+                 " MiB: the high scores in its first " + std::to_string(store::kMaxSettingsBytes >> 20) +
+                 " MiB are used, the file is left as it is, and new records are kept in memory only "
+                 "until it is made smaller");
+        } else if (!parsed.problems.empty()) {
+            damaged_ = true;
+            warnDamaged(parsed.problems);
+        }
         warnNonNumbers();
         break;
     }
@@ -319,7 +339,7 @@ FileSettingsStore::Attempt FileSettingsStore::writeFile() {
     if (!tryLock(lock, lockPath, timing_)) {
         if (lock.error() == QLockFile::LockFailedError) return Attempt::Busy;
         waiting_ = false;
-        warnNotStored(describeLockFailure(lock));
+        warnNotStored(describeLockFailure(lockPath));
         return Attempt::Failed;
     }
     waiting_ = false;
