@@ -5,7 +5,8 @@
 #
 #   scripts/fuzz.sh build                   build only
 #   scripts/fuzz.sh run SECONDS [TARGET...] build, then run each target (device,
-#                                           scenario, store, wav; default all)
+#                                           scenario, store, view_settings, wav;
+#                                           default all)
 #
 # New inputs a run finds are kept in build-fuzz/corpus/TARGET and used again
 # by the next run; a failing input is written to build-fuzz/crashes/.
@@ -21,7 +22,7 @@ configure_and_build() {
       -DZELVORA_WERROR=ON -DZELVORA_BUILD_FUZZ=ON -DZELVORA_BUILD_ARTGEN=OFF -DZELVORA_BUILD_BENCHMARKS=OFF >/dev/null
   fi
   if ! cmake --build "$build" -j"$(nproc)" --target \
-      zelvora_fuzz_device zelvora_fuzz_scenario zelvora_fuzz_store zelvora_fuzz_wav \
+      zelvora_fuzz_device zelvora_fuzz_scenario zelvora_fuzz_store zelvora_fuzz_view_settings zelvora_fuzz_wav \
       core_tests zelvora-scenario zelvora_store_tests zelvora_store_writer zelvora_sound_tests >"$build/build.log" 2>&1; then
     tail -n 40 "$build/build.log"
     echo "building in $build FAILED (log: $build/build.log)"
@@ -33,6 +34,7 @@ seeds() {
   case "$1" in
     device | scenario) echo "$root/tests/scenarios" ;;
     store) echo "$root/fuzz/corpus/store" ;;
+    view_settings) echo "$root/fuzz/corpus/view_settings" ;;
     wav) echo "$root/assets/SOUND" ;;
   esac
 }
@@ -41,6 +43,7 @@ max_len() {
   case "$1" in
     device | store) echo 4096 ;;
     scenario) echo 16384 ;;
+    view_settings) echo 70000 ;;  # past the file's size limit
     wav) echo 131072 ;;
   esac
 }
@@ -69,7 +72,7 @@ case "$command" in
     seconds=${2:?usage: scripts/fuzz.sh run SECONDS [TARGET...]}
     shift 2
     targets=("$@")
-    [[ ${#targets[@]} -eq 0 ]] && targets=(device scenario store wav)
+    [[ ${#targets[@]} -eq 0 ]] && targets=(device scenario store view_settings wav)
     configure_and_build
     for target in "${targets[@]}"; do run_target "$target" "$seconds"; done
     ;;

@@ -153,7 +153,6 @@ constexpr std::size_t kMaxLineBytes = 64u << 10;
 // even with empty blocks.
 constexpr std::int64_t kMaxRepeat = 1000000;
 constexpr std::size_t kMaxNesting = 100;
-constexpr std::int64_t kMaxLinesRun = 10000000;
 // Counters stay far from the limits of their type, so that adding two never
 // overflows.
 constexpr std::int64_t kMaxCounter = 1000000000000000;
@@ -207,7 +206,8 @@ std::vector<Line> readLines(const std::string& text) {
 
 class Run {
 public:
-    Run(std::string name, const CueLengths& lengths, std::ostream& out) : name_(std::move(name)), out_(out) {
+    Run(std::string name, const CueLengths& lengths, std::ostream& out, std::int64_t maxLinesRun)
+        : name_(std::move(name)), out_(out), maxLinesRun_(maxLinesRun) {
         for (int i = 0; i < kCueCount; ++i) sim_.sound.setLength(static_cast<Cue>(i), lengths[static_cast<size_t>(i)]);
     }
 
@@ -246,6 +246,10 @@ private:
     std::string withCounters(const std::string& raw, std::size_t first) const;
     std::string counterValue(const std::string& word) const;
     void report(const std::string& text) { out_ << printable(text) << "\n"; }
+    void countLineRun() {
+        if (++linesRun_ > maxLinesRun_)
+            throw ScriptError("the file runs more than " + std::to_string(maxLinesRun_) + " lines");
+    }
     void ensureStarted();
     // Once the application was asked to terminate, its message loop is over:
     // no input and no tick reaches the device any more.
@@ -274,6 +278,7 @@ private:
 
     std::string name_;
     std::ostream& out_;
+    std::int64_t maxLinesRun_;
     int lineNumber_ = 0;
     std::int64_t linesRun_ = 0;
     FileResult result_;
@@ -363,8 +368,7 @@ void Run::runLines(const std::vector<Line>& lines, std::size_t first, std::size_
     for (std::size_t i = first; i < last; ++i) {
         const Line& current = lines[i];
         lineNumber_ = current.number;
-        if (++linesRun_ > kMaxLinesRun)
-            throw ScriptError("the file runs more than " + std::to_string(kMaxLinesRun) + " lines");
+        countLineRun();
         if (current.words[0] == "repeat") {
             const Words words = splitWords(withCounters(current.raw, 1));
             if (words.size() != 2) throw ScriptError("usage: repeat N");
@@ -373,8 +377,7 @@ void Run::runLines(const std::vector<Line>& lines, std::size_t first, std::size_
                 runLines(lines, i + 1, current.blockEnd);
                 // Its `end`, reached once a pass.
                 lineNumber_ = lines[current.blockEnd].number;
-                if (++linesRun_ > kMaxLinesRun)
-                    throw ScriptError("the file runs more than " + std::to_string(kMaxLinesRun) + " lines");
+                countLineRun();
             }
             i = current.blockEnd;  // its `end`
             continue;
@@ -860,8 +863,8 @@ FileText readScenarioFile(const std::string& path) {
 }  // namespace
 
 FileResult runScenarioText(const std::string& name, const std::string& text, const CueLengths& lengths,
-                           std::ostream& out) {
-    Run run(name, lengths, out);
+                           std::ostream& out, std::int64_t maxLinesRun) {
+    Run run(name, lengths, out, maxLinesRun);
     return run.execute(text);
 }
 
