@@ -8,5 +8,5 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-30}
 "$root/scripts/fuzz.sh" build
 ctest --test-dir "$root/build-fuzz" --output-on-failure --timeout 600 -j"$(nproc)" \
-  -R '^(core_tests\.|scenario/|SettingsText|SettingsLocation|SettingsStore|Cases/BrokenWavFile|Encodings/ReadableWavFile|WavFile\.)'
+  -R '^(core_tests\.|scenario/|SettingsText|SettingsLocation|SettingsStore|BackgroundSettingsStore|Cases/BrokenWavFile|Encodings/ReadableWavFile|WavFile\.)'
 "$root/scripts/fuzz.sh" run "$seconds"

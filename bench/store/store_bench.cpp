@@ -3,7 +3,9 @@
 // other cases, and lines that cannot be read, as a hand-edited or hostile
 // file might be:
 //  1. start-up's read (open: read, parse, warn);
-//  2. one record stored (lock, read again, merge, replace).
+//  2. one record stored (lock, read again, merge, replace);
+//  3. what the same record costs the interface thread, whose store hands
+//     the work to a thread of its own.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -13,6 +15,7 @@
 #include <cstdio>
 #include <string>
 
+#include "desktop/store/background_settings_store.h"
 #include "desktop/store/file_settings_store.h"
 
 namespace {
@@ -44,7 +47,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir folder;
     if (!folder.isValid()) return 1;
-    std::printf("%-8s %12s %14s\n", "size", "open (ms)", "record (ms)");
+    std::printf("%-8s %12s %14s %24s\n", "size", "open (ms)", "record (ms)", "record, caller (ms)");
     for (const std::size_t mebibytes : {1, 4, 16}) {
         const QString config = folder.path() + "/" + QString::number(mebibytes);
         QDir().mkpath(config + "/Quenmoth");
@@ -63,7 +66,15 @@ int main(int argc, char** argv) {
         const auto storing = Clock::now();
         const bool stored = store.storeText("HiScoreA", "130");
         const double recordMs = millisecondsSince(storing);
-        std::printf("%3zu MiB %12.1f %14.1f%s\n", mebibytes, openMs, recordMs, stored ? "" : " (not stored)");
+
+        zelvora::store::BackgroundSettingsStore background(config, [](const std::string&) {});
+        background.open("Software\\Quenmoth\\Zelvora");
+        const auto handing = Clock::now();
+        background.writeText("HiScoreA", "140");
+        const double callerMs = millisecondsSince(handing);
+        background.finishBeforeExit();
+        std::printf("%3zu MiB %12.1f %14.1f %24.3f%s\n", mebibytes, openMs, recordMs, callerMs,
+                    stored ? "" : " (not stored)");
     }
     return 0;
 }

@@ -24,9 +24,9 @@ Application::Application(const DataLocation& data, std::optional<int> zoomPercen
                          std::future<std::shared_ptr<SoundCheck>> soundCheck)
     : shellFolder_(data.assets() + "/shell"), pictures_(data.assets() + "/face") {
     desktop_.setDocumentFolder(data.folder);
-    store_.setProblemListener([this](const std::string& problem) {
+    store_.setProblemListener([this](const std::string& problem, bool repairable) {
         StoreNotice::Repair repair;
-        if (store_.canRepair()) repair = [this] { store_.repair(); };
+        if (repairable) repair = [this] { store_.repair(); };
         storeNotice_.report(problem, std::move(repair));
     });
     store_.setRecoveryListener([this] { storeNotice_.troubleEnded(); });

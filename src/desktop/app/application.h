@@ -15,7 +15,7 @@
 #include "desktop/app/store_notice.h"
 #include "desktop/app/system_clock.h"
 #include "desktop/sound/sound_module.h"
-#include "desktop/store/file_settings_store.h"
+#include "desktop/store/background_settings_store.h"
 #include "desktop/face/face_pictures.h"
 #include "desktop/face/face_window.h"
 #include "desktop/face/zoom.h"
@@ -76,7 +76,7 @@ private:
     // The view settings file (the zoom) that cannot be read or written.
     StoreNotice viewNotice_{[this] { return device_ && device_->state().InGame; }, StoreNotice::showMessageBox,
                             std::chrono::milliseconds(250), QStringLiteral("Your zoom may not be kept.")};
-    store::FileSettingsStore store_;
+    store::BackgroundSettingsStore store_;
     std::unique_ptr<DesktopSound> sound_;
     QtDesktop desktop_;
     std::unique_ptr<Device> device_;

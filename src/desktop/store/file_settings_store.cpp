@@ -282,19 +282,29 @@ std::optional<std::string> FileSettingsStore::readText(const std::string& name) 
 void FileSettingsStore::writeText(const std::string& name, const std::string& text) { storeText(name, text); }
 
 bool FileSettingsStore::storeText(const std::string& name, const std::string& text) {
-    remember(name, text);
-    if (file_.isEmpty()) {
-        warn("the high score \"" + name + "\" cannot be stored: no settings file is open; it is kept in memory");
-        return false;
+    return storeTexts({{name, text}});
+}
+
+bool FileSettingsStore::storeTexts(const store::Settings& records) {
+    bool storable = true;
+    for (const auto& record : records) {
+        const std::string& name = record.name;
+        const std::string& text = record.text;
+        remember(name, text);
+        if (file_.isEmpty()) {
+            warn("the high score \"" + name + "\" cannot be stored: no settings file is open; it is kept in memory");
+            storable = false;
+        } else if (auto why = store::whyNotStorable(name, text)) {
+            warn("settings file " + shownPath() + ": the value \"" + name + "\" cannot be stored (" + *why +
+                 "); it is kept in memory only");
+            storable = false;
+        } else if (std::none_of(written_.begin(), written_.end(),
+                                [&](const std::string& w) { return store::sameName(w, name); })) {
+            written_.push_back(name);
+        }
     }
-    if (auto why = store::whyNotStorable(name, text)) {
-        warn("settings file " + shownPath() + ": the value \"" + name + "\" cannot be stored (" + *why +
-             "); it is kept in memory only");
-        return false;
-    }
-    if (std::none_of(written_.begin(), written_.end(), [&](const std::string& w) { return store::sameName(w, name); }))
-        written_.push_back(name);
-    return attemptWrite();
+    if (file_.isEmpty() || written_.empty()) return false;
+    return attemptWrite() && storable;
 }
 
 bool FileSettingsStore::repair() {

@@ -71,6 +71,8 @@ public:
     // number from another running copy counts). Either way readText returns
     // the value afterwards, unless the file held a greater number.
     bool storeText(const std::string& name, const std::string& text);
+    // The same for several records at once, with one write of the file.
+    bool storeTexts(const store::Settings& records);
 
     // Whether the file was read with lines that cannot be read or names on
     // several lines, and so can be repaired by writing it again now.
