@@ -32,7 +32,8 @@ configure_and_build() {
 
 seeds() {
   case "$1" in
-    device | scenario) echo "$root/tests/scenarios" ;;
+    device) echo "$root/tests/scenarios" ;;
+    scenario) printf '%s\n' "$root/tests/scenarios" "$root/fuzz/corpus/scenario" ;;
     store) echo "$root/fuzz/corpus/store" ;;
     view_settings) echo "$root/fuzz/corpus/view_settings" ;;
     wav) echo "$root/assets/SOUND" ;;
@@ -53,11 +54,12 @@ run_target() {
   local corpus="$build/corpus/$target" crashes="$build/crashes/"
   mkdir -p "$corpus" "$crashes"
   echo "fuzzing $target for $seconds s"
-  local log="$build/fuzz-$target.log"
+  local log="$build/fuzz-$target.log" seed_dirs
+  mapfile -t seed_dirs < <(seeds "$target")
   # Leaks are checked per input; the Qt parts keep their caches to the end.
   if ! ASAN_OPTIONS=detect_leaks=0 "$build/bin/zelvora_fuzz_$target" -max_total_time="$seconds" \
       -max_len="$(max_len "$target")" -timeout=25 -print_final_stats=1 -artifact_prefix="$crashes" \
-      "$corpus" "$(seeds "$target")" >"$log" 2>&1; then
+      "$corpus" "${seed_dirs[@]}" >"$log" 2>&1; then
     tail -n 40 "$log"
     echo "fuzzing $target FAILED (log: $log)"
     return 1
