@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 #include "desktop/store/background_settings_store.h"
@@ -41,13 +42,21 @@ double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// The processor time this thread has used: on a busy shared machine the
+// wall-clock figures wait for the processor too.
+double threadCpuMilliseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir folder;
     if (!folder.isValid()) return 1;
-    std::printf("%-8s %12s %14s %24s\n", "size", "open (ms)", "record (ms)", "record, caller (ms)");
+    std::printf("%-8s %20s %22s %22s\n", "size", "open: wall/cpu (ms)", "record: wall/cpu (ms)", "record, caller (ms)");
     for (const std::size_t mebibytes : {1, 4, 16}) {
         const QString config = folder.path() + "/" + QString::number(mebibytes);
         QDir().mkpath(config + "/Quenmoth");
@@ -61,11 +70,15 @@ int main(int argc, char** argv) {
 
         zelvora::store::FileSettingsStore store(config, [](const std::string&) {});
         const auto opening = Clock::now();
+        const double openCpu = threadCpuMilliseconds();
         store.open("Software\\Quenmoth\\Zelvora");
         const double openMs = millisecondsSince(opening);
+        const double openCpuMs = threadCpuMilliseconds() - openCpu;
         const auto storing = Clock::now();
+        const double recordCpu = threadCpuMilliseconds();
         const bool stored = store.storeText("HiScoreA", "130");
         const double recordMs = millisecondsSince(storing);
+        const double recordCpuMs = threadCpuMilliseconds() - recordCpu;
 
         zelvora::store::BackgroundSettingsStore background(config, [](const std::string&) {});
         background.open("Software\\Quenmoth\\Zelvora");
@@ -73,8 +86,8 @@ int main(int argc, char** argv) {
         background.writeText("HiScoreA", "140");
         const double callerMs = millisecondsSince(handing);
         background.finishBeforeExit();
-        std::printf("%3zu MiB %12.1f %14.1f %24.3f%s\n", mebibytes, openMs, recordMs, callerMs,
-                    stored ? "" : " (not stored)");
+        std::printf("%3zu MiB %12.1f / %5.1f %14.1f / %5.1f %22.3f%s\n", mebibytes, openMs, openCpuMs, recordMs,
+                    recordCpuMs, callerMs, stored ? "" : " (not stored)");
     }
     return 0;
 }
