@@ -37,6 +37,13 @@ check "OK leaves the damaged file as it is" grep -qx bad "$store/Zelvora.conf"
 start_with_trouble "a damaged line, Repair" alt+r
 check "Repair drops the damaged line and keeps the record" test "$(cat "$store/Zelvora.conf")" = "HiScoreA=40"
 
+# Over the size limit: read in part, never replaced, and not called damaged.
+{ echo "HiScoreA=40"; head -c $((17 << 20)) /dev/zero | tr '\0' '#'; echo; } >"$store/Zelvora.conf"
+start_with_trouble "a file over 16 MiB" Return
+check "the file over 16 MiB is told as too large, not as damaged" \
+  grep -q "Zelvora.conf\" is larger than 16 MiB: the high scores in its first 16 MiB are used" "$e2e_tmp/program.log"
+check "and is left as it is" test "$(stat -c %s "$store/Zelvora.conf")" -eq $(((17 << 20) + 13))
+
 rm -rf "$store"
 mkdir -p "$store/Zelvora.conf"
 start_with_trouble "the settings file a folder" Return
