@@ -37,9 +37,9 @@ TEST_F(ViewSettingsFile, EachPartKeepsItsKeysWithoutLosingTheOthers) {
     EXPECT_EQ(reread.value("key.left"), QString("Left"));
     EXPECT_FALSE(reread.value("missing").has_value());
     // The file is the user's own.
-    EXPECT_EQ(
-        QFileInfo(path()).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
-        QFile::Permissions());
+    EXPECT_EQ(QFileInfo(path()).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup |
+                                                  QFile::WriteOther),
+              QFile::Permissions());
 }
 
 TEST_F(ViewSettingsFile, WhatIsNoSmallRegularFileIsReadAsNothingAndSaid) {
