@@ -95,8 +95,7 @@ bool ViewSettings::save(QString* error) const {
         return false;
     };
     const QString folder = QFileInfo(path_).absolutePath();
-    if (!QDir().mkpath(folder))
-        return fail(QStringLiteral("the folder %1 cannot be made").arg(QDir::toNativeSeparators(folder)));
+    if (!QDir().mkpath(folder)) return fail(QStringLiteral("the folder %1 cannot be made").arg(QDir::toNativeSeparators(folder)));
     QByteArray text;
     for (const auto& [key, value] : values_) text += (key + QLatin1Char('=') + value + QLatin1Char('\n')).toUtf8();
     QSaveFile file(path_);
