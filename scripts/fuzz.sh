@@ -5,7 +5,7 @@
 #
 #   scripts/fuzz.sh build                   build only
 #   scripts/fuzz.sh run SECONDS [TARGET...] build, then run each target (device,
-#                                           scenario, store, wav; default all)
+#                                           scenario, store, wav, replay; default all)
 #
 # New inputs a run finds are kept in build-fuzz/corpus/TARGET and used again
 # by the next run; a failing input is written to build-fuzz/crashes/.
@@ -21,7 +21,7 @@ configure_and_build() {
       -DZELVORA_WERROR=ON -DZELVORA_BUILD_FUZZ=ON -DZELVORA_BUILD_ARTGEN=OFF -DZELVORA_BUILD_BENCHMARKS=OFF >/dev/null
   fi
   if ! cmake --build "$build" -j"$(nproc)" --target \
-      zelvora_fuzz_device zelvora_fuzz_scenario zelvora_fuzz_store zelvora_fuzz_wav \
+      zelvora_fuzz_device zelvora_fuzz_scenario zelvora_fuzz_store zelvora_fuzz_wav zelvora_fuzz_replay \
       core_tests zelvora-scenario zelvora_store_tests zelvora_store_writer zelvora_sound_tests >"$build/build.log" 2>&1; then
     tail -n 40 "$build/build.log"
     echo "building in $build FAILED (log: $build/build.log)"
@@ -32,6 +32,7 @@ configure_and_build() {
 seeds() {
   case "$1" in
     device | scenario) echo "$root/tests/scenarios" ;;
+    replay) echo "$root/fuzz/corpus/replay" ;;
     store) echo "$root/fuzz/corpus/store" ;;
     wav) echo "$root/assets/SOUND" ;;
   esac
@@ -40,7 +41,7 @@ seeds() {
 max_len() {
   case "$1" in
     device | store) echo 4096 ;;
-    scenario) echo 16384 ;;
+    scenario | replay) echo 16384 ;;
     wav) echo 131072 ;;
   esac
 }
@@ -69,7 +70,7 @@ case "$command" in
     seconds=${2:?usage: scripts/fuzz.sh run SECONDS [TARGET...]}
     shift 2
     targets=("$@")
-    [[ ${#targets[@]} -eq 0 ]] && targets=(device scenario store wav)
+    [[ ${#targets[@]} -eq 0 ]] && targets=(device scenario store wav replay)
     configure_and_build
     for target in "${targets[@]}"; do run_target "$target" "$seconds"; done
     ;;
