@@ -198,8 +198,8 @@ int main(int argc, char** argv) {
     const double verifyMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - verifyStart).count();
     std::cout << "an hour of Game B (" << recorded.games << " games, " << recorded.replays.size()
-              << " replays): " << bytes / 1024.0 << " KB of replays; verified headless in " << verifyMs << " ms ("
-              << reproduced << " of " << recorded.replays.size() << " reproduce)\n";
+              << " replays): " << static_cast<double>(bytes) / 1024.0 << " KB of replays; verified headless in "
+              << verifyMs << " ms (" << reproduced << " of " << recorded.replays.size() << " reproduce)\n";
 
     // The cost of recording: the same hour played with and without the recorder, best of three.
     double with = 1e9, without = 1e9;

@@ -25,6 +25,7 @@ public:
     std::int64_t now() const { return device_->now(); }
     std::int64_t length() const { return script_.lengthMs; }
     Device& device() { return *device_; }
+    const Device& device() const { return *device_; }
 
 private:
     void run(const ReplayStep& step);

@@ -69,7 +69,9 @@ TEST_F(PopupMenuTest, ShowsTheItemsInOrderWithShortcutTextsStatesAndSeparators) 
         const QStringList columns = action->text().split(QLatin1Char('\t'));
         ASSERT_EQ(columns.size(), row.shortcut ? 2 : 1);
         EXPECT_EQ(columns[0].toStdString(), row.caption);
-        if (row.shortcut) EXPECT_EQ(columns[1].toStdString(), row.shortcut);
+        if (row.shortcut) {
+            EXPECT_EQ(columns[1].toStdString(), row.shortcut);
+        }
         EXPECT_EQ(action->isEnabled(), row.enabled);
         EXPECT_EQ(action->font().bold(), row.bold);
     }
