@@ -192,14 +192,23 @@ int main(int argc, char** argv) {
     const HourFigures recorded = hourOfGameB(true);
     std::size_t bytes = 0;
     for (const auto& replay : recorded.replays) bytes += replay.text.size();
-    const auto verifyStart = std::chrono::steady_clock::now();
+    // Best of five, in CPU time and in wall time, as the machine may be busy.
     int reproduced = 0;
-    for (const auto& replay : recorded.replays) reproduced += replay::verifyReplayText("hour", replay.text).reproduces;
-    const double verifyMs =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - verifyStart).count();
+    double verifyMs = 1e9, verifyCpuMs = 1e9;
+    for (int run = 0; run < 5; ++run) {
+        reproduced = 0;
+        const auto wallStart = std::chrono::steady_clock::now();
+        const double cpuStart = cpuSeconds();
+        for (const auto& replay : recorded.replays)
+            reproduced += replay::verifyReplayText("hour", replay.text).reproduces;
+        verifyCpuMs = std::min(verifyCpuMs, (cpuSeconds() - cpuStart) * 1000);
+        verifyMs = std::min(
+            verifyMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count());
+    }
     std::cout << "an hour of Game B (" << recorded.games << " games, " << recorded.replays.size()
               << " replays): " << static_cast<double>(bytes) / 1024.0 << " KB of replays; verified headless in "
-              << verifyMs << " ms (" << reproduced << " of " << recorded.replays.size() << " reproduce)\n";
+              << verifyMs << " ms, " << verifyCpuMs << " ms CPU (best of 5; " << reproduced << " of "
+              << recorded.replays.size() << " reproduce)\n";
 
     // The cost of recording: the same hour played with and without the recorder, best of three.
     double with = 1e9, without = 1e9;

@@ -15,6 +15,24 @@ struct Refusal {
 
 using Words = std::vector<std::string>;
 
+// A word from the file as messages show it: bytes outside printable ASCII
+// are written as \xNN, so that a binary file cannot act on a terminal.
+std::string shown(const std::string& word) {
+    static const char* const hex = "0123456789abcdef";
+    std::string text;
+    for (const char c : word.substr(0, 64)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F) {
+            text += c;
+        } else {
+            text += "\\x";
+            text += hex[byte >> 4];
+            text += hex[byte & 0xF];
+        }
+    }
+    return word.size() > 64 ? text + "..." : text;
+}
+
 Words wordsOf(const std::string& line) {
     std::istringstream stream(line.substr(0, line.find('#')));
     Words words;
@@ -24,14 +42,14 @@ Words wordsOf(const std::string& line) {
 
 std::int64_t number(const std::string& text, std::int64_t min, std::int64_t max) {
     const auto value = text::readDecimal<std::int64_t>(text);
-    if (!value || *value < min || *value > max) throw Refusal{"bad number: " + text};
+    if (!value || *value < min || *value > max) throw Refusal{"bad number: " + shown(text)};
     return *value;
 }
 
 ControlId mouseControl(const std::string& name) {
     const auto id = controlByName(name);
     if (!id || (*id != ControlId::Im_Base && *id != ControlId::Im_ScreenTop && name.rfind("Puls_", 0) != 0))
-        throw Refusal{"not a control the mouse reaches: " + name};
+        throw Refusal{"not a control the mouse reaches: " + shown(name)};
     return *id;
 }
 
@@ -39,7 +57,7 @@ MouseButton mouseButton(const std::string& name) {
     if (name == "left") return MouseButton::Left;
     if (name == "right") return MouseButton::Right;
     if (name == "middle") return MouseButton::Middle;
-    throw Refusal{"unknown mouse button: " + name};
+    throw Refusal{"unknown mouse button: " + shown(name)};
 }
 
 int keyCode(const std::string& name) {
@@ -56,9 +74,9 @@ std::int64_t timeOfDay(const std::string& text) {
     std::istringstream in(text);
     in >> h >> c1 >> m >> c2 >> s;
     if (!in || c1 != ':' || c2 != ':' || h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59)
-        throw Refusal{"bad time: " + text};
+        throw Refusal{"bad time: " + shown(text)};
     if (in >> dot) {
-        if (dot != '.' || !(in >> ms) || ms < 0 || ms > 999) throw Refusal{"bad time: " + text};
+        if (dot != '.' || !(in >> ms) || ms < 0 || ms > 999) throw Refusal{"bad time: " + shown(text)};
     }
     return ((h * 60LL + m) * 60 + s) * 1000 + ms;
 }
@@ -116,7 +134,7 @@ void readLine(const Words& w, ReplayScript& script, bool& started) {
     } else if (command == "menu" && w.size() == 2) {
         started = true;
         const auto item = menuItemByName(w[1]);
-        if (!item) throw Refusal{"unknown menu item: " + w[1]};
+        if (!item) throw Refusal{"unknown menu item: " + shown(w[1])};
         script.steps.push_back(MenuStep{*item});
     } else if (command == "draws" && w.size() >= 2) {
         started = true;
@@ -124,7 +142,7 @@ void readLine(const Words& w, ReplayScript& script, bool& started) {
         for (std::size_t i = 1; i < w.size(); ++i) draws.windows.push_back(static_cast<int>(number(w[i], 1, 4)));
         script.steps.push_back(std::move(draws));
     } else {
-        throw Refusal{"a replay holds no such line: " + command};
+        throw Refusal{"a replay holds no such line: " + shown(command)};
     }
 }
 

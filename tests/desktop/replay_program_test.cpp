@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTableWidget>
 #include <QTest>
+
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -131,6 +134,45 @@ TEST_F(Replays, AChangedReplayIsRefusedNamingTheFailingCheck) {
     ASSERT_TRUE(refusal);
     EXPECT_TRUE(refusal->contains("expected Chances 1, got 0")) << refusal->toStdString();
     EXPECT_EQ(program->replayPlayer(), nullptr);
+}
+
+// Files no game gives: each refused at once with its reason, nothing shown.
+TEST_F(Replays, HostileFilesAreRefusedWithTheirReason) {
+    const fs::path dir = data.path().toStdString();
+    const auto write = [&](const char* name, const std::string& text) {
+        std::ofstream(dir / name, std::ios::binary) << text;
+        return dir / name;
+    };
+    const fs::path pipe = dir / "pipe.scenario";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const fs::path huge = write("huge.scenario", "start\n");
+    fs::resize_file(huge, (64u << 20) + 1);
+    const struct {
+        fs::path file;
+        const char* reason;
+    } cases[] = {
+        {dir / "missing.scenario", "cannot open it: No such file or directory"},
+        {dir, "it is a folder, not a file"},
+        {pipe, "it is not a regular file"},
+        {huge, "it is larger than 64 MiB"},
+        {write("binary.scenario", std::string("\x7f"
+                                              "ELF\x02\x01\x01\0\0",
+                                              9)),
+         "no such line: \\x7fELF\\x02"},
+        {write("long.scenario", "start\nplay\nwait 3600000000\n"), "line 3: bad number: 3600000000"},
+        {write("draw.scenario", "start\ndraws 5\n"), "line 2: bad number: 5"},
+        {write("check.scenario", "start\nexpect Score 10\n"), "expected Score 10, got 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        QElapsedTimer took;
+        took.start();
+        const auto refusal = program->playReplay(QString::fromStdString(c.file.string()));
+        ASSERT_TRUE(refusal);
+        EXPECT_TRUE(refusal->contains(QString::fromUtf8(c.reason))) << refusal->toStdString();
+        EXPECT_LT(took.elapsed(), 5'000);
+        EXPECT_EQ(program->replayPlayer(), nullptr);
+    }
 }
 
 TEST(ReplayKeeperNotice, AFailureToKeepIsToldOnceAndOnlyWhenNoGameRuns) {

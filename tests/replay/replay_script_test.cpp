@@ -40,7 +40,7 @@ TEST(ReplayScript, RefusesWhatNoRecordedGameHolds) {
         {"down Im_Man1\n", "line 1: not a control the mouse reaches: Im_Man1"},
         {"wait 3600000000\n", "line 1: bad number: 3600000000"},
         {"wait 86400000\nwait 1\n", "line 2: the replay lasts longer than a day"},
-        {"\x01\x02\xff binary\n", "line 1: a replay holds no such line: \x01\x02\xff"},
+        {"\x01\x02\xff binary\n", "line 1: a replay holds no such line: \\x01\\x02\\xff"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

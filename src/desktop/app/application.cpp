@@ -3,6 +3,7 @@
 #include "desktop/app/command_line.h"
 #include "desktop/app/trace.h"
 #include "replay/replay_check.h"
+#include "replay/replay_file.h"
 #include "replay/replay_script.h"
 #include "desktop/sound/sound_module_entry.h"
 #include "desktop/sound/staged_sound.h"
@@ -104,19 +105,17 @@ void Application::openReplaysWindow() {
 
 std::optional<QString> Application::playReplay(const QString& path) {
     const std::string file = QFile::encodeName(path).toStdString();
-    const replay::Verdict verdict = replay::verifyReplayFile(file);
+    const replay::ReplayFileText read = replay::readReplayFile(file);
+    if (read.error) return QStringLiteral("Cannot play %1: %2.").arg(path, QString::fromStdString(*read.error));
+    // Read as steps first, which is cheap and refuses what no game holds
+    // (a wait of a thousand hours among them) before the runner plays it.
+    replay::ScriptReading reading = replay::readReplayScript(read.text);
+    if (!reading.script)
+        return QStringLiteral("%1 is not a replay: %2.").arg(path, QString::fromStdString(reading.error));
+    const replay::Verdict verdict = replay::verifyReplayText(file, read.text);
     if (!verdict.reproduces)
         return QStringLiteral("This replay does not show a game this simulator plays:\n\n%1")
             .arg(QString::fromStdString(verdict.firstFailure));
-    std::string text;
-    {
-        QFile in(path);
-        if (!in.open(QIODevice::ReadOnly)) return QStringLiteral("Cannot read %1: %2").arg(path, in.errorString());
-        text = in.readAll().toStdString();
-    }
-    replay::ScriptReading reading = replay::readReplayScript(text);
-    if (!reading.script)
-        return QStringLiteral("%1 is not a replay: %2").arg(path, QString::fromStdString(reading.error));
     const QString title = QFileInfo(path).completeBaseName();
     player_.reset();
     player_ = std::make_unique<ReplayPlayer>(std::move(*reading.script), *sound_, device_->cues(), pictures_, title);
