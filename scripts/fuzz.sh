@@ -22,7 +22,7 @@ configure_and_build() {
   fi
   if ! cmake --build "$build" -j"$(nproc)" --target \
       zelvora_fuzz_device zelvora_fuzz_scenario zelvora_fuzz_store zelvora_fuzz_wav zelvora_fuzz_replay \
-      core_tests zelvora-scenario zelvora_store_tests zelvora_store_writer zelvora_sound_tests >"$build/build.log" 2>&1; then
+      core_tests replay_tests zelvora-scenario zelvora_store_tests zelvora_store_writer zelvora_sound_tests >"$build/build.log" 2>&1; then
     tail -n 40 "$build/build.log"
     echo "building in $build FAILED (log: $build/build.log)"
     return 1
