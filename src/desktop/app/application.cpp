@@ -88,8 +88,12 @@ ReplaysWindow& Application::replaysWindow() {
             if (const auto refusal = playReplay(path))
                 QMessageBox::warning(replaysWindow_.get(), kApplicationTitle, *refusal);
         });
-        QObject::connect(replaysWindow_.get(), &ReplaysWindow::showFolderRequested,
-                         [](const QString& folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); });
+        QObject::connect(replaysWindow_.get(), &ReplaysWindow::showFolderRequested, [](const QString& folder) {
+            // Before the first game is kept, the folder is made to be shown.
+            std::error_code ignored;
+            std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), ignored);
+            QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+        });
     }
     return *replaysWindow_;
 }
