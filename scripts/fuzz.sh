@@ -5,7 +5,7 @@
 #
 #   scripts/fuzz.sh build                   build only
 #   scripts/fuzz.sh run SECONDS [TARGET...] build, then run each target (device,
-#                                           scenario, store, view_settings, wav;
+#                                           scenario, store, view_settings, wav, replay;
 #                                           default all)
 #
 # New inputs a run finds are kept in build-fuzz/corpus/TARGET and used again
@@ -22,8 +22,8 @@ configure_and_build() {
       -DZELVORA_WERROR=ON -DZELVORA_BUILD_FUZZ=ON -DZELVORA_BUILD_ARTGEN=OFF -DZELVORA_BUILD_BENCHMARKS=OFF >/dev/null
   fi
   if ! cmake --build "$build" -j"$(nproc)" --target \
-      zelvora_fuzz_device zelvora_fuzz_scenario zelvora_fuzz_store zelvora_fuzz_view_settings zelvora_fuzz_wav \
-      core_tests zelvora-scenario zelvora_store_tests zelvora_store_writer zelvora_sound_tests >"$build/build.log" 2>&1; then
+      zelvora_fuzz_device zelvora_fuzz_scenario zelvora_fuzz_store zelvora_fuzz_view_settings zelvora_fuzz_wav zelvora_fuzz_replay \
+      core_tests replay_tests zelvora-scenario zelvora_store_tests zelvora_store_writer zelvora_sound_tests >"$build/build.log" 2>&1; then
     tail -n 40 "$build/build.log"
     echo "building in $build FAILED (log: $build/build.log)"
     return 1
@@ -34,6 +34,7 @@ seeds() {
   case "$1" in
     device) echo "$root/tests/scenarios" ;;
     scenario) printf '%s\n' "$root/tests/scenarios" "$root/fuzz/corpus/scenario" ;;
+    replay) echo "$root/fuzz/corpus/replay" ;;
     store) echo "$root/fuzz/corpus/store" ;;
     view_settings) echo "$root/fuzz/corpus/view_settings" ;;
     wav) echo "$root/assets/SOUND" ;;
@@ -43,7 +44,7 @@ seeds() {
 max_len() {
   case "$1" in
     device | store) echo 4096 ;;
-    scenario) echo 16384 ;;
+    scenario | replay) echo 16384 ;;
     view_settings) echo 70000 ;;  # past the file's size limit
     wav) echo 131072 ;;
   esac
@@ -74,7 +75,7 @@ case "$command" in
     seconds=${2:?usage: scripts/fuzz.sh run SECONDS [TARGET...]}
     shift 2
     targets=("$@")
-    [[ ${#targets[@]} -eq 0 ]] && targets=(device scenario store view_settings wav)
+    [[ ${#targets[@]} -eq 0 ]] && targets=(device scenario store view_settings wav replay)
     configure_and_build
     for target in "${targets[@]}"; do run_target "$target" "$seconds"; done
     ;;

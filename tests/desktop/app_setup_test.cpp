@@ -54,8 +54,17 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandLineCase{"QtsHelpAllIsNotOffered", {"--help-all"}, 2, "", "Unknown option 'help-all'"},
                       CommandLineCase{"ValueForAFlag", {"--version=2"}, 2, "", "zelvora: "},
                       CommandLineCase{"AFileName", {"game.sav"}, 2, "", "unexpected argument 'game.sav'"},
-                      CommandLineCase{"AFileNameAfterHelp", {"--help", "x"}, 2, "", "unexpected argument 'x'"}),
+                      CommandLineCase{"AFileNameAfterHelp", {"--help", "x"}, 2, "", "unexpected argument 'x'"},
+                      CommandLineCase{"HelpNamesTheReplayOption", {"--help"}, 0, "--replay <FILE>", ""},
+                      CommandLineCase{"ReplayWithoutItsFile", {"--replay"}, 2, "", "Missing value after '--replay'"}),
     [](const ::testing::TestParamInfo<CommandLineCase>& param) { return std::string(param.param.name); });
+
+TEST(CommandLineReplayTest, TheReplayFileIsTakenAsGiven) {
+    const CommandLine line = readCommandLine({"zelvora", "--replay", "my game.scenario"});
+    EXPECT_FALSE(line.exitStatus);
+    EXPECT_EQ(line.replayFile, QStringLiteral("my game.scenario"));
+    EXPECT_FALSE(readCommandLine({"zelvora"}).replayFile);
+}
 
 // A tree of folders with the pictures' folder where a case puts it.
 class DataFolders {

@@ -23,6 +23,11 @@
 #include "desktop/shell/about_window.h"
 #include "desktop/shell/popup_menu.h"
 #include "desktop/shell/splash_window.h"
+#include "desktop/replay/replay_keeper.h"
+#include "desktop/replay/replay_player.h"
+#include "desktop/replay/replays_window.h"
+#include "replay/observed_random.h"
+#include "replay/replay_recorder.h"
 
 namespace zelvora::desktop {
 
@@ -44,7 +49,8 @@ public:
     void start();
     // Writes a record that still waits for the high-score file's lock; the
     // program ends without destroying its parts, so it calls this first.
-    void finishBeforeExit() { store_.finishBeforeExit(); }
+    // A game still running is kept as a replay first.
+    void finishBeforeExit();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
@@ -56,6 +62,16 @@ public:
     AboutWindow& aboutWindow();
     PopupMenu& popupMenu() { return *menu_; }
     QtDesktop& desktop() { return desktop_; }
+
+    // The Replays window, made when first opened.
+    ReplaysWindow& replaysWindow();
+    void openReplaysWindow();
+    // Verifies the replay headless and, when the device reproduces it, plays
+    // it in a window of its own; otherwise nothing is shown and the reason,
+    // naming the first check that fails, is returned.
+    std::optional<QString> playReplay(const QString& path);
+    ReplayPlayer* replayPlayer() { return player_.get(); }
+    ReplayKeeper& replayKeeper() { return *keeper_; }
 
     FacePictureSets& facePictures() { return pictures_; }
     ZoomSettings& zoomSettings() { return zoomSettings_; }
@@ -70,6 +86,8 @@ private:
     FacePictureSets pictures_;
     ZoomSettings zoomSettings_;
     SeededRandom random_;
+    // The device draws through this, so that the replay hears each draw.
+    replay::ObservedRandom observedRandom_{random_};
     SystemLocalClock clock_;
     // Outlives the store, which may report a last problem as it goes.
     StoreNotice storeNotice_{[this] { return device_ && device_->state().InGame; }};
@@ -85,6 +103,10 @@ private:
     std::unique_ptr<SplashWindow> splash_;
     std::unique_ptr<AboutWindow> about_;
     std::unique_ptr<PopupMenu> menu_;
+    std::unique_ptr<ReplayKeeper> keeper_;
+    std::unique_ptr<replay::ReplayRecorder> recorder_;
+    std::unique_ptr<ReplaysWindow> replaysWindow_;
+    std::unique_ptr<ReplayPlayer> player_;
 };
 
 }  // namespace zelvora::desktop

@@ -44,6 +44,11 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     parser.addOption(help);
     parser.addOption(version);
     addZoomOption(parser);
+    const QCommandLineOption replay(QStringLiteral("replay"),
+                                    QStringLiteral("Play the replay FILE (a game kept as a scenario file) once it "
+                                                   "is verified, and end when it is closed."),
+                                    QStringLiteral("FILE"));
+    parser.addOption(replay);
 
     CommandLine result;
     if (!parser.parse(arguments)) {
@@ -76,6 +81,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
             result.error = QStringLiteral("%1: %2\n").arg(name, zoom.error);
         }
         result.zoomPercent = zoom.percent;
+        if (parser.isSet(replay)) result.replayFile = parser.value(replay);
     }
     return result;
 }
