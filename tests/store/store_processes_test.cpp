@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -129,15 +130,21 @@ TEST_F(SettingsStoreProcesses, WriterKilledAtAnyMomentLeavesAWholeFileWithItsLas
             plantEmptyFile(settingsFile() + ".lock.rmlock", 1);
         QProcess writer;
         start(writer, {config(), "rounds", "1000000", "HiScoreA:" + QString::number(next) + ":1"});
-        // Let it store at least once, then kill it at a random moment.
-        while (!writer.canReadLine() && writer.waitForReadyRead(kProcessWaitMs)) {
-        }
+        // Let it store at least once (a record may first wait while a lock
+        // the last writer left is broken), then kill it at a random moment.
+        QByteArray output;
+        const auto storedOnce = [&] { return output.startsWith("stored ") || output.contains("\nstored "); };
+        QDeadlineTimer patience(5000);  // a lock left behind holds a record back far less
+        while (!storedOnce() && writer.waitForReadyRead(static_cast<int>(patience.remainingTime())))
+            output += writer.readAllStandardOutput();
+        EXPECT_TRUE(storedOnce()) << "a record was held back for 5 s:\n" << output.toStdString();
         QThread::usleep(killMoments.bounded(20000u));
         writer.kill();
         ASSERT_TRUE(writer.waitForFinished(kProcessWaitMs));
+        output += writer.readAllStandardOutput();
 
         const std::string errors = writer.readAllStandardError().toStdString();
-        for (const auto& line : wholeLines(writer.readAllStandardOutput())) {
+        for (const auto& line : wholeLines(output)) {
             // A record waits while the lock the killed writer left is being broken.
             if (line.rfind("waiting HiScoreA ", 0) == 0) continue;
             ASSERT_EQ(line.rfind("stored HiScoreA ", 0), 0u) << line << '\n' << errors;
