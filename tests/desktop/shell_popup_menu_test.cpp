@@ -38,7 +38,7 @@ protected:
 struct ExpectedRow {
     bool separator;
     const char* caption;   // left column, '&' before the access key
-    const char* shortcut;  // right column
+    const char* shortcut;  // right column; nullptr for none
     bool enabled;
     bool bold;
 };
@@ -53,6 +53,9 @@ TEST_F(PopupMenuTest, ShowsTheItemsInOrderWithShortcutTextsStatesAndSeparators) 
         {false, "Open 'Manual.exe'", "F4", false, false},
         {true, "", "", true, false},
         {false, "E&xit", "Esc", true, false},
+        // The program's own items, after the device's.
+        {true, "", "", true, false},
+        {false, "Replays...", nullptr, true, false},
     };
     const QList<QAction*> actions = menu->actions();
     ASSERT_EQ(actions.size(), static_cast<qsizetype>(std::size(rows)));
@@ -64,9 +67,11 @@ TEST_F(PopupMenuTest, ShowsTheItemsInOrderWithShortcutTextsStatesAndSeparators) 
         if (row.separator) continue;
         // A menu draws the text after a tab in its shortcut column.
         const QStringList columns = action->text().split(QLatin1Char('\t'));
-        ASSERT_EQ(columns.size(), 2);
+        ASSERT_EQ(columns.size(), row.shortcut ? 2 : 1);
         EXPECT_EQ(columns[0].toStdString(), row.caption);
-        EXPECT_EQ(columns[1].toStdString(), row.shortcut);
+        if (row.shortcut) {
+            EXPECT_EQ(columns[1].toStdString(), row.shortcut);
+        }
         EXPECT_EQ(action->isEnabled(), row.enabled);
         EXPECT_EQ(action->font().bold(), row.bold);
     }
@@ -94,6 +99,13 @@ TEST_F(PopupMenuTest, TriggeringAnItemReportsItsIdAndDisabledItemsReportNothing)
         else
             EXPECT_TRUE(chosen.empty());
     }
+    // The program's own item is not the device's: it reports itself alone.
+    chosen.clear();
+    int replays = 0;
+    QObject::connect(menu.get(), &PopupMenu::replaysChosen, [&] { ++replays; });
+    menu->replaysAction()->trigger();
+    EXPECT_EQ(replays, 1);
+    EXPECT_TRUE(chosen.empty());
 }
 
 TEST_F(PopupMenuTest, TheOpenMenuIsDrivenByMouseAndKeyboard) {

@@ -70,7 +70,7 @@ fi
 check "with ALSA alone the program runs on" kill "$program_pid"
 wait_for 5 process_ended "$program_pid"
 check "with ALSA alone nothing was said about the sound" \
-  bash -c "! grep -qiE 'sound device|without sound' '$e2e_tmp/program.log'"
+  bash -c "! grep -qiE 'sound device|without sound|went away' '$e2e_tmp/program.log'"
 
 # A broken picture: start-up stops with a message naming the file, never a blank window.
 dir=$(make_run_dir "$bin")

@@ -437,7 +437,7 @@ TEST(OutputLoss, AServerThatGoesAwaySilencesTheSoundOnceToldAndALaterPlayBringsI
     EXPECT_FALSE(output.isSounding(Cue::Start));
     EXPECT_TRUE(output.isOpen(Cue::Start));
     ASSERT_EQ(notices.size(), 1u);
-    EXPECT_THAT(notices[0], HasSubstr("without sound"));
+    EXPECT_THAT(notices[0], HasSubstr("the sound output went away"));
 
     ASSERT_EQ(std::system(restart), 0);
     deadline = std::chrono::steady_clock::now() + 10s;

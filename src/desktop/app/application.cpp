@@ -1,7 +1,17 @@
 #include "desktop/app/application.h"
 
+#include "desktop/app/command_line.h"
 #include "desktop/app/trace.h"
+#include "replay/replay_check.h"
+#include "replay/replay_file.h"
+#include "replay/replay_script.h"
 
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QUrl>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
 
@@ -9,34 +19,71 @@
 #include <iostream>
 
 namespace zelvora::desktop {
+namespace {
+
+// A path as messages show it: in double quotes, with no doubled slashes.
+std::string quoted(const QString& path) { return '"' + QDir::cleanPath(path).toStdString() + '"'; }
+
+}  // namespace
 
 Application::Application(const DataLocation& data, std::optional<int> zoomPercent,
                          std::future<AudioOpening> soundOpening)
     : shellFolder_(data.assets() + "/shell"), pictures_(data.assets() + "/face") {
     desktop_.setDocumentFolder(data.folder);
-    store_.setProblemListener([this](const std::string& problem) { storeNotice_.report(problem); });
-    const int zoom = zoomPercent.value_or(zoomSettings_.load());
+    store_.setProblemListener([this](const std::string& problem, bool repairable) {
+        StoreNotice::Repair repair;
+        if (repairable) repair = [this] { store_.repair(); };
+        storeNotice_.report(problem, std::move(repair));
+    });
+    store_.setRecoveryListener([this] { storeNotice_.troubleEnded(); });
+    QString viewProblem;
+    const int keptZoom = zoomSettings_.load(&viewProblem);
+    const int zoom = zoomPercent.value_or(keptZoom);
+    if (!viewProblem.isEmpty()) {
+        const std::string told = "the view settings file " + quoted(zoomSettings_.path()) + " cannot be read (" +
+                                 viewProblem.toStdString() + "); the zoom starts at " + std::to_string(zoom) +
+                                 " % and is not kept";
+        std::cerr << "zelvora: warning: " << told << std::endl;
+        viewNotice_.report(told);
+    }
     // Made while the audio device opens.
     splash_ = std::make_unique<SplashWindow>(shellFolder_);
     trace::record("splash-made");
 
     sound_ = std::make_unique<SdlSoundOutput>(data.soundFolders(), std::move(soundOpening));
     sound_->setLossListener([this](const std::string& notice) {
-        std::cerr << "zelvora: " << notice << std::endl;
-        soundNotice_.tell(QString::fromStdString(notice));
+        std::cerr << "zelvora: warning: " << notice << std::endl;
+        soundNotice_.report(notice);
     });
     // A missing output is known before the device starts, so that its error
     // box comes before the splash.
     sound_->chooseNow();
     trace::record("sound-chosen");
-    device_ = std::make_unique<Device>(Ports{*sound_, store_, clock_, random_, desktop_});
+    device_ = std::make_unique<Device>(Ports{*sound_, store_, clock_, observedRandom_, desktop_});
     driver_ = std::make_unique<DeviceDriver>(*device_, [this](const std::vector<Rect>& rects) {
         if (face_) face_->repaintRects(rects);
+        if (recorder_) recorder_->settled();
     });
+    keeper_ =
+        std::make_unique<ReplayKeeper>(replay::replayFolder(), [this] { return device_ && device_->state().InGame; });
+    recorder_ = std::make_unique<replay::ReplayRecorder>(
+        *device_,
+        replay::ReplayRecorder::Context{
+            programVersion().toStdString(),
+            [] { return QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString(); },
+            [this] { return clock_.now(); }},
+        [this](replay::Replay replay) { keeper_->keep(std::move(replay)); });
+    device_->setInputObserver(recorder_.get());
+    observedRandom_.setListener([this](int range, int value) { recorder_->drawn(range, value); });
     face_ = std::make_unique<FaceWindow>(*device_, *driver_, pictures_, zoom);
     QObject::connect(face_.get(), &FaceWindow::zoomChanged, [this](int percent) {
-        if (!zoomSettings_.save(percent))
-            std::cerr << "zelvora: cannot keep the zoom in " << zoomSettings_.path().toStdString() << std::endl;
+        QString error;
+        if (zoomSettings_.save(percent, &error)) return;
+        const std::string told = "the zoom of " + std::to_string(percent) + " % cannot be kept in " +
+                                 quoted(zoomSettings_.path()) + " (" + error.toStdString() +
+                                 "); it holds until the program ends";
+        std::cerr << "zelvora: warning: " << told << std::endl;
+        viewNotice_.report(told);
     });
     menu_ = std::make_unique<PopupMenu>();
     desktop_.attach(
@@ -50,6 +97,63 @@ Application::Application(const DataLocation& data, std::optional<int> zoomPercen
                      [&](Link link) { driver.deliver([&] { device.linkClick(link); }); });
     QObject::connect(menu_.get(), &PopupMenu::itemChosen,
                      [&](MenuItem item) { driver.deliver([&] { device.chooseMenuItem(item); }); });
+    QObject::connect(menu_.get(), &PopupMenu::replaysChosen, [this] { openReplaysWindow(); });
+}
+
+void Application::finishBeforeExit() {
+    driver_->poll();
+    recorder_->close();
+    keeper_->finish();
+    store_.finishBeforeExit();
+}
+
+ReplaysWindow& Application::replaysWindow() {
+    if (!replaysWindow_) {
+        replaysWindow_ = std::make_unique<ReplaysWindow>(keeper_->catalogue());
+        QObject::connect(replaysWindow_.get(), &ReplaysWindow::playRequested, [this](const QString& path) {
+            if (const auto refusal = playReplay(path))
+                QMessageBox::warning(replaysWindow_.get(), kApplicationTitle, *refusal);
+        });
+        QObject::connect(replaysWindow_.get(), &ReplaysWindow::showFolderRequested, [](const QString& folder) {
+            // Before the first game is kept, the folder is made to be shown.
+            std::error_code ignored;
+            std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), ignored);
+            QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+        });
+    }
+    return *replaysWindow_;
+}
+
+void Application::openReplaysWindow() {
+    keeper_->finish();  // the game just ended is listed too
+    ReplaysWindow& window = replaysWindow();
+    window.refresh();
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+std::optional<QString> Application::playReplay(const QString& path) {
+    const std::string file = QFile::encodeName(path).toStdString();
+    const replay::ReplayFileText read = replay::readReplayFile(file);
+    if (read.error) return QStringLiteral("Cannot play %1: %2.").arg(path, QString::fromStdString(*read.error));
+    // Read as steps first, which is cheap and refuses what no game holds
+    // (a wait of a thousand hours among them) before the runner plays it.
+    replay::ScriptReading reading = replay::readReplayScript(read.text);
+    if (!reading.script)
+        return QStringLiteral("%1 is not a replay: %2.").arg(path, QString::fromStdString(reading.error));
+    const replay::Verdict verdict = replay::verifyReplayText(file, read.text);
+    if (!verdict.reproduces)
+        return QStringLiteral("This replay does not show a game this simulator plays:\n\n%1")
+            .arg(QString::fromStdString(verdict.firstFailure));
+    const QString title = QFileInfo(path).completeBaseName();
+    player_.reset();
+    player_ = std::make_unique<ReplayPlayer>(std::move(*reading.script), *sound_, device_->cues(), pictures_, title);
+    // The program's device takes no player input while the replay plays.
+    player_->setWindowModality(Qt::ApplicationModal);
+    player_->show();
+    player_->activateWindow();
+    return std::nullopt;
 }
 
 AboutWindow& Application::aboutWindow() {

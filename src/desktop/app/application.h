@@ -16,7 +16,7 @@
 #include "desktop/app/system_clock.h"
 #include "desktop/sound/sdl_audio_device.h"
 #include "desktop/sound/sdl_sound_output.h"
-#include "desktop/store/file_settings_store.h"
+#include "desktop/store/background_settings_store.h"
 #include "desktop/face/face_pictures.h"
 #include "desktop/face/face_window.h"
 #include "desktop/face/zoom.h"
@@ -24,6 +24,11 @@
 #include "desktop/shell/about_window.h"
 #include "desktop/shell/popup_menu.h"
 #include "desktop/shell/splash_window.h"
+#include "desktop/replay/replay_keeper.h"
+#include "desktop/replay/replay_player.h"
+#include "desktop/replay/replays_window.h"
+#include "replay/observed_random.h"
+#include "replay/replay_recorder.h"
 
 namespace zelvora::desktop {
 
@@ -45,7 +50,8 @@ public:
     void start();
     // Writes a record that still waits for the high-score file's lock; the
     // program ends without destroying its parts, so it calls this first.
-    void finishBeforeExit() { store_.finishBeforeExit(); }
+    // A game still running is kept as a replay first.
+    void finishBeforeExit();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
@@ -57,6 +63,16 @@ public:
     AboutWindow& aboutWindow();
     PopupMenu& popupMenu() { return *menu_; }
     QtDesktop& desktop() { return desktop_; }
+
+    // The Replays window, made when first opened.
+    ReplaysWindow& replaysWindow();
+    void openReplaysWindow();
+    // Verifies the replay headless and, when the device reproduces it, plays
+    // it in a window of its own; otherwise nothing is shown and the reason,
+    // naming the first check that fails, is returned.
+    std::optional<QString> playReplay(const QString& path);
+    ReplayPlayer* replayPlayer() { return player_.get(); }
+    ReplayKeeper& replayKeeper() { return *keeper_; }
 
     FacePictureSets& facePictures() { return pictures_; }
     ZoomSettings& zoomSettings() { return zoomSettings_; }
@@ -71,12 +87,18 @@ private:
     FacePictureSets pictures_;
     ZoomSettings zoomSettings_;
     SeededRandom random_;
+    // The device draws through this, so that the replay hears each draw.
+    replay::ObservedRandom observedRandom_{random_};
     SystemLocalClock clock_;
     // Outlives the store, which may report a last problem as it goes.
     StoreNotice storeNotice_{[this] { return device_ && device_->state().InGame; }};
-    store::FileSettingsStore store_;
-    // Tells a lost sound output once, after the game, as the store's notice does.
-    StoreNotice soundNotice_{[this] { return device_ && device_->state().InGame; }};
+    // The view settings file (the zoom) that cannot be read or written.
+    StoreNotice viewNotice_{[this] { return device_ && device_->state().InGame; }, StoreNotice::showMessageBox,
+                            std::chrono::milliseconds(250), QStringLiteral("Your zoom may not be kept.")};
+    store::BackgroundSettingsStore store_;
+    // A sound output lost during a game, told once no game runs.
+    StoreNotice soundNotice_{[this] { return device_ && device_->state().InGame; }, StoreNotice::showMessageBox,
+                             std::chrono::milliseconds(250), QStringLiteral("The game goes on without sound.")};
     std::unique_ptr<SdlSoundOutput> sound_;
     QtDesktop desktop_;
     std::unique_ptr<Device> device_;
@@ -85,6 +107,10 @@ private:
     std::unique_ptr<SplashWindow> splash_;
     std::unique_ptr<AboutWindow> about_;
     std::unique_ptr<PopupMenu> menu_;
+    std::unique_ptr<ReplayKeeper> keeper_;
+    std::unique_ptr<replay::ReplayRecorder> recorder_;
+    std::unique_ptr<ReplaysWindow> replaysWindow_;
+    std::unique_ptr<ReplayPlayer> player_;
 };
 
 }  // namespace zelvora::desktop

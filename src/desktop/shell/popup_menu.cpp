@@ -37,6 +37,12 @@ PopupMenu::PopupMenu(QWidget* parent) : QMenu(parent) {
         connect(action, &QAction::triggered, this, [this, item] { emit itemChosen(item); });
         actions_[static_cast<int>(item)] = action;
     }
+    // The program's own items follow the device's, below a separator; the
+    // device never hears of them.
+    addSeparator()->setObjectName(QStringLiteral("PM_ProgramItems"));
+    replays_ = addAction(QStringLiteral("Replays..."));
+    replays_->setObjectName(QStringLiteral("PM_Replays"));
+    connect(replays_, &QAction::triggered, this, &PopupMenu::replaysChosen);
 }
 
 QAction* PopupMenu::actionFor(MenuItem item) const { return actions_[static_cast<int>(item)]; }

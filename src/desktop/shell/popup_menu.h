@@ -15,6 +15,8 @@ public:
 
     // The action of an item; nullptr for a separator.
     QAction* actionFor(MenuItem item) const;
+    // The program's own item that opens the Replays window.
+    QAction* replaysAction() const { return replays_; }
 
     // Opens at the pointer and returns at once; the choice arrives later
     // through itemChosen.
@@ -22,9 +24,11 @@ public:
 
 signals:
     void itemChosen(zelvora::MenuItem item);
+    void replaysChosen();
 
 private:
     QAction* actions_[kMenuItemCount] = {};
+    QAction* replays_ = nullptr;
 };
 
 }  // namespace zelvora::desktop

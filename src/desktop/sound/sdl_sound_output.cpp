@@ -16,8 +16,11 @@ constexpr std::chrono::milliseconds kWatchInterval{200};
 // plays before PLAY.
 constexpr std::chrono::milliseconds kConvertAfter{500};
 
+// Told after a heading that the game goes on without sound.
 constexpr const char* kLossNotice =
-    "The sound output went away (the sound system closed it); the game goes on without sound. "
+    "the sound output went away (the sound system closed it); the sound comes back by itself at a later cue "
+    "once an output is there again";
+the game goes on without sound. "
     "Sound comes back by itself at a later cue once an output is there again.";
 
 std::size_t index(Cue cue) { return static_cast<std::size_t>(cue); }
