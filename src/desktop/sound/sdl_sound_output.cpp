@@ -20,8 +20,6 @@ constexpr std::chrono::milliseconds kConvertAfter{500};
 constexpr const char* kLossNotice =
     "the sound output went away (the sound system closed it); the sound comes back by itself at a later cue "
     "once an output is there again";
-the game goes on without sound. "
-    "Sound comes back by itself at a later cue once an output is there again.";
 
 std::size_t index(Cue cue) { return static_cast<std::size_t>(cue); }
 
