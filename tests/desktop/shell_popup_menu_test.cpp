@@ -53,6 +53,8 @@ TEST_F(PopupMenuTest, ShowsTheItemsInOrderWithShortcutTextsStatesAndSeparators) 
         {false, "Open 'Manual.exe'", "F4", false, false},
         {true, "", "", true, false},
         {false, "E&xit", "Esc", true, false},
+        {true, "", "", true, false},
+        {false, "Controls...", "", true, false},
     };
     const QList<QAction*> actions = menu->actions();
     ASSERT_EQ(actions.size(), static_cast<qsizetype>(std::size(rows)));
@@ -63,7 +65,8 @@ TEST_F(PopupMenuTest, ShowsTheItemsInOrderWithShortcutTextsStatesAndSeparators) 
         EXPECT_EQ(action->isSeparator(), row.separator);
         if (row.separator) continue;
         // A menu draws the text after a tab in its shortcut column.
-        const QStringList columns = action->text().split(QLatin1Char('\t'));
+        QStringList columns = action->text().split(QLatin1Char('\t'));
+        if (columns.size() == 1) columns << QString();
         ASSERT_EQ(columns.size(), 2);
         EXPECT_EQ(columns[0].toStdString(), row.caption);
         EXPECT_EQ(columns[1].toStdString(), row.shortcut);
@@ -74,6 +77,7 @@ TEST_F(PopupMenuTest, ShowsTheItemsInOrderWithShortcutTextsStatesAndSeparators) 
     EXPECT_EQ(QKeySequence::mnemonic(actions[7]->text()), QKeySequence(Qt::ALT | Qt::Key_X));
     EXPECT_EQ(menu->actionFor(MenuItem::PM_8Exit), actions[7]);
     EXPECT_EQ(menu->actionFor(MenuItem::PM_2N1), nullptr);
+    EXPECT_EQ(menu->controlsAction(), actions[9]);
 }
 
 TEST_F(PopupMenuTest, TriggeringAnItemReportsItsIdAndDisabledItemsReportNothing) {
@@ -94,6 +98,13 @@ TEST_F(PopupMenuTest, TriggeringAnItemReportsItsIdAndDisabledItemsReportNothing)
         else
             EXPECT_TRUE(chosen.empty());
     }
+    // The program's own item is no device item.
+    int controlsChosen = 0;
+    QObject::connect(menu.get(), &PopupMenu::controlsChosen, [&] { ++controlsChosen; });
+    chosen.clear();
+    menu->controlsAction()->trigger();
+    EXPECT_EQ(controlsChosen, 1);
+    EXPECT_TRUE(chosen.empty());
 }
 
 TEST_F(PopupMenuTest, TheOpenMenuIsDrivenByMouseAndKeyboard) {

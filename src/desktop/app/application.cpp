@@ -3,10 +3,14 @@
 #include "desktop/app/trace.h"
 #include "desktop/sound/sound_module_entry.h"
 #include "desktop/sound/staged_sound.h"
+#include "desktop/store/view_settings.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <future>
 #include <iostream>
@@ -51,6 +55,79 @@ Application::Application(const DataLocation& data, std::optional<int> zoomPercen
                      [&](Link link) { driver.deliver([&] { device.linkClick(link); }); });
     QObject::connect(menu_.get(), &PopupMenu::itemChosen,
                      [&](MenuItem item) { driver.deliver([&] { device.chooseMenuItem(item); }); });
+
+    PlayerControls::Hooks hooks;
+    hooks.setMuted = [this](bool muted) { sound_->setMuted(muted); };
+    hooks.openMenu = [this] { menu_->popup(face_->centreOnScreen() - QPoint(menu_->sizeHint().width() / 2, 0)); };
+    hooks.menuOpen = [this] { return menu_->isVisible(); };
+    hooks.menuKey = [this](int key) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(menu_.get(), &press);
+    };
+    controls_ = std::make_unique<PlayerControls>(device, driver, std::move(hooks));
+    loadControls();
+    face_->setControls(controls_.get());
+    QObject::connect(controls_.get(), &PlayerControls::pausedChanged, face_.get(), &FaceWindow::setPausedLook);
+    QObject::connect(controls_.get(), &PlayerControls::mutedChanged, [this] { keepControls(); });
+    QObject::connect(face_.get(), &FaceWindow::menuWanted, menu_.get(), &PopupMenu::openAtPointer);
+    QObject::connect(menu_.get(), &PopupMenu::controlsChosen, [this] {
+        ControlsWindow& window = controlsWindow();
+        window.show();
+        window.raise();
+        window.activateWindow();
+    });
+    const QString settingsFolder = QFileInfo(store::ViewSettings::defaultPath()).absolutePath();
+    gamepads_ = std::make_unique<Gamepads>(settingsFolder + QStringLiteral("/zelvora-gamecontrollerdb.txt"));
+    QObject::connect(gamepads_.get(), &Gamepads::buttonDown, [this](PadButton button) { padButton(button, true); });
+    QObject::connect(gamepads_.get(), &Gamepads::buttonUp, [this](PadButton button) { padButton(button, false); });
+}
+
+void Application::padButton(PadButton button, bool down) {
+    if (controlsWindow_ && controlsWindow_->padButton(button, down)) return;
+    if (down)
+        controls_->padDown(button);
+    else
+        controls_->padUp(button);
+}
+
+ControlsWindow& Application::controlsWindow() {
+    if (!controlsWindow_) {
+        controlsWindow_ = std::make_unique<ControlsWindow>();
+        controlsWindow_->setBindings(controls_->bindings());
+        QObject::connect(controlsWindow_.get(), &ControlsWindow::bindingsChanged,
+                         [this](const ControlBindings& bindings) {
+                             controls_->setBindings(bindings);
+                             keepControls();
+                         });
+    }
+    return *controlsWindow_;
+}
+
+namespace {
+const QString kMutedKey = QStringLiteral("control.muted");
+}
+
+void Application::loadControls() {
+    store::ViewSettings settings;
+    settings.load();
+    ControlBindings bindings;
+    bindings.load(settings, &damagedControls_);
+    controls_->setBindings(bindings);
+    const auto muted = settings.value(kMutedKey);
+    if (muted && *muted != QLatin1String("0") && *muted != QLatin1String("1")) damagedControls_ << kMutedKey;
+    controls_->setMuted(muted == QStringLiteral("1"));
+}
+
+void Application::keepControls() {
+    // The file is read again first: other parts of the program keep their keys in it too.
+    store::ViewSettings settings;
+    settings.load();
+    controls_->bindings().store(settings);
+    settings.setValue(kMutedKey, controls_->muted() ? QStringLiteral("1") : QStringLiteral("0"));
+    QString error;
+    if (!settings.save(&error))
+        std::cerr << "zelvora: cannot keep the controls in " << settings.path().toStdString() << ": "
+                  << error.toStdString() << std::endl;
 }
 
 AboutWindow& Application::aboutWindow() {
@@ -72,6 +149,23 @@ void Application::start() {
     // Nothing plays before PLAY: the audio output is loaded, and its stream
     // opened, once the windows are up.
     sound_->openStream();
+    // Controllers are looked for once the windows are up.
+    QTimer::singleShot(0, gamepads_.get(), [this] { gamepads_->start(); });
+    if (!damagedControls_.isEmpty()) {
+        // Told once: the repaired controls are written back.
+        const QString text =
+            QStringLiteral("Some controls kept in %1 could not be read, and are back to their defaults: %2.")
+                .arg(store::ViewSettings::defaultPath(), damagedControls_.join(QStringLiteral(", ")));
+        std::cerr << "zelvora: " << text.toStdString() << std::endl;
+        damagedControls_.clear();
+        keepControls();
+        QTimer::singleShot(0, splash_.get(), [this, text] {
+            auto* box = new QMessageBox(QMessageBox::Warning, kApplicationTitle, text, QMessageBox::Ok, splash_.get());
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->setModal(false);
+            box->show();
+        });
+    }
     // Only the set the face is first drawn from is read, while the splash is up.
     pictures_.readAhead(face_->faceScale().pictureScale(), [this] {
         QMetaObject::invokeMethod(

@@ -20,7 +20,10 @@
 #include "desktop/face/face_window.h"
 #include "desktop/face/zoom.h"
 #include "core/game/random.h"
+#include "desktop/input/gamepads.h"
+#include "desktop/input/player_controls.h"
 #include "desktop/shell/about_window.h"
+#include "desktop/shell/controls_window.h"
 #include "desktop/shell/popup_menu.h"
 #include "desktop/shell/splash_window.h"
 
@@ -55,6 +58,11 @@ public:
     // Makes the About window if it was not made yet (throws PictureError).
     AboutWindow& aboutWindow();
     PopupMenu& popupMenu() { return *menu_; }
+    PlayerControls& controls() { return *controls_; }
+    // Game controllers; started once the windows are up.
+    Gamepads& gamepads() { return *gamepads_; }
+    // Made when first shown.
+    ControlsWindow& controlsWindow();
     QtDesktop& desktop() { return desktop_; }
 
     FacePictureSets& facePictures() { return pictures_; }
@@ -62,6 +70,11 @@ public:
 
 private:
     void picturesRead();
+    // The player's controls and the mute kept in the view settings file;
+    // entries that cannot be read are told once and written back repaired.
+    void loadControls();
+    void keepControls();
+    void padButton(PadButton button, bool down);
 
     QString shellFolder_;
     // Receives the news that the face's pictures are read, on the interface
@@ -82,6 +95,10 @@ private:
     std::unique_ptr<SplashWindow> splash_;
     std::unique_ptr<AboutWindow> about_;
     std::unique_ptr<PopupMenu> menu_;
+    std::unique_ptr<PlayerControls> controls_;
+    std::unique_ptr<Gamepads> gamepads_;
+    std::unique_ptr<ControlsWindow> controlsWindow_;
+    QStringList damagedControls_;
 };
 
 }  // namespace zelvora::desktop

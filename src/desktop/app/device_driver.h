@@ -35,9 +35,16 @@ public:
         settle();
     }
 
-    std::int64_t elapsed() const { return clock_.elapsed(); }
+    // The device's time: real time since start, less the time it stood paused.
+    std::int64_t elapsed() const { return deviceNanos() / 1'000'000; }
+
+    // Freezes the device: its clock stands still and no timer fires until
+    // it resumes, where it stood. Input is the caller's to hold back.
+    void setPaused(bool paused);
+    bool paused() const { return pausedSince_ >= 0; }
 
 private:
+    std::int64_t deviceNanos() const { return (paused() ? pausedSince_ : clock_.nsecsElapsed()) - pausedNanos_; }
     void catchUp();
     void settle();
 
@@ -47,6 +54,11 @@ private:
     QTimer timer_;
     // The device time the timer is armed for.
     std::int64_t armedFor_ = 0;
+    // Real time spent paused, and when the pause began (-1: running).
+    std::int64_t pausedNanos_ = 0;
+    std::int64_t pausedSince_ = -1;
+    // For the trace: the helicopter's place last seen.
+    std::int32_t tracedHeliPos_ = -1;
 };
 
 }  // namespace zelvora::desktop

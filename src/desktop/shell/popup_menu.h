@@ -15,6 +15,8 @@ public:
 
     // The action of an item; nullptr for a separator.
     QAction* actionFor(MenuItem item) const;
+    // The program's own items, after the device's below a separator.
+    QAction* controlsAction() const { return controls_; }
 
     // Opens at the pointer and returns at once; the choice arrives later
     // through itemChosen.
@@ -22,9 +24,11 @@ public:
 
 signals:
     void itemChosen(zelvora::MenuItem item);
+    void controlsChosen();
 
 private:
     QAction* actions_[kMenuItemCount] = {};
+    QAction* controls_ = nullptr;
 };
 
 }  // namespace zelvora::desktop

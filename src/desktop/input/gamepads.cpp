@@ -1,0 +1,232 @@
+#include "desktop/input/gamepads.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+
+#include <SDL.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace zelvora::desktop {
+
+namespace {
+
+constexpr qint64 kLargestMappingFile = 1024 * 1024;
+
+SDL_GameController* controllerOf(void* controller) { return static_cast<SDL_GameController*>(controller); }
+
+// The folder where the system makes input devices appear; /dev when it has
+// none yet (it appears with the first device).
+QString inputDeviceFolder() {
+    return QDir(QStringLiteral("/dev/input")).exists() ? QStringLiteral("/dev/input") : QStringLiteral("/dev");
+}
+
+}  // namespace
+
+Gamepads::Gamepads(QString mappingFile, QObject* parent) : QObject(parent), mappingFile_(std::move(mappingFile)) {
+    poll_.setInterval(kPollMs);
+    poll_.setTimerType(Qt::PreciseTimer);
+    connect(&poll_, &QTimer::timeout, this, [this] { handleEvents(); });
+    settle_.setSingleShot(true);
+    connect(&settle_, &QTimer::timeout, this, [this] {
+        pollNow();
+        if (--settlePollsLeft_ > 0 && pads_.empty()) settle_.start(settle_.interval() * 2);
+    });
+    connect(&devices_, &QFileSystemWatcher::directoryChanged, this, [this] {
+        // Watching /dev until /dev/input exists; then /dev/input alone.
+        if (devices_.directories() != QStringList{inputDeviceFolder()}) {
+            devices_.removePaths(devices_.directories());
+            devices_.addPath(inputDeviceFolder());
+        }
+        settlePollsLeft_ = 5;
+        settle_.start(50);
+    });
+}
+
+Gamepads::~Gamepads() {
+    if (!started_) return;
+    for (auto& [id, pad] : pads_) SDL_GameControllerClose(controllerOf(pad.controller));
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+bool Gamepads::start() {
+    if (started_) return true;
+    // The program has its own ways to end and to tell focus; SDL's signal
+    // handlers would take Ctrl+C from it.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        std::fprintf(stderr, "zelvora: game controllers cannot be used: %s\n", SDL_GetError());
+        return false;
+    }
+    started_ = true;
+    // Only controller news is wanted; the rest would pile up unread.
+    for (Uint32 type :
+         {SDL_JOYAXISMOTION, SDL_JOYBALLMOTION, SDL_JOYHATMOTION, SDL_JOYBUTTONDOWN, SDL_JOYBUTTONUP,
+          SDL_JOYDEVICEADDED, SDL_JOYDEVICEREMOVED, SDL_CONTROLLERTOUCHPADDOWN, SDL_CONTROLLERTOUCHPADMOTION,
+          SDL_CONTROLLERTOUCHPADUP, SDL_CONTROLLERSENSORUPDATE, SDL_JOYBATTERYUPDATED})
+        SDL_EventState(type, SDL_IGNORE);
+    readMappingFile();
+    devices_.addPath(inputDeviceFolder());
+    auto* app = qGuiApp;
+    if (app != nullptr) {
+        active_ = app->applicationState() == Qt::ApplicationActive;
+        connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+            const bool active = state == Qt::ApplicationActive;
+            if (active == active_) return;
+            active_ = active;
+            if (active)
+                resynchronise();
+            else
+                for (auto& [id, pad] : pads_) releaseAll(pad);
+            updatePolling();
+        });
+    }
+    pollNow();
+    return true;
+}
+
+void Gamepads::readMappingFile() {
+    const QByteArray name = QFile::encodeName(mappingFile_);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (errno != ENOENT) mappingProblem_ = QString::fromLocal8Bit(std::strerror(errno));
+    } else {
+        struct stat info {};
+        QByteArray text;
+        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+            mappingProblem_ = QStringLiteral("it is not a regular file");
+        } else if (info.st_size > kLargestMappingFile) {
+            mappingProblem_ = QStringLiteral("it is larger than %1 bytes").arg(kLargestMappingFile);
+        } else {
+            text.resize(static_cast<qsizetype>(info.st_size));
+            qsizetype got = 0;
+            while (got < text.size()) {
+                const ssize_t n = ::read(fd, text.data() + got, static_cast<std::size_t>(text.size() - got));
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) break;
+                got += n;
+            }
+            text.truncate(got);
+        }
+        ::close(fd);
+        if (mappingProblem_.isEmpty() && !text.isEmpty()) {
+            SDL_RWops* rw = SDL_RWFromConstMem(text.constData(), static_cast<int>(text.size()));
+            if (SDL_GameControllerAddMappingsFromRW(rw, 1) < 0) mappingProblem_ = QString::fromUtf8(SDL_GetError());
+        }
+    }
+    if (!mappingProblem_.isEmpty())
+        std::fprintf(stderr, "zelvora: the controller mappings in %s are not used: %s\n", name.constData(),
+                     mappingProblem_.toLocal8Bit().constData());
+}
+
+void Gamepads::pollNow() {
+    if (started_) handleEvents();
+}
+
+void Gamepads::handleEvents() {
+    SDL_Event event;
+    const int before = connectedCount();
+    while (SDL_PollEvent(&event) == 1) {
+        switch (event.type) {
+        case SDL_CONTROLLERDEVICEADDED: {
+            SDL_GameController* controller = SDL_GameControllerOpen(event.cdevice.which);
+            if (controller == nullptr) break;
+            const int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+            if (pads_.count(id) > 0) {
+                SDL_GameControllerClose(controller);  // the same one, told twice
+                break;
+            }
+            pads_[id].controller = controller;
+            std::fprintf(stderr, "zelvora: game controller connected: %s\n", SDL_GameControllerName(controller));
+            break;
+        }
+        case SDL_CONTROLLERDEVICEREMOVED: {
+            const auto found = pads_.find(event.cdevice.which);
+            if (found == pads_.end()) break;
+            releaseAll(found->second);
+            SDL_GameControllerClose(controllerOf(found->second.controller));
+            pads_.erase(found);
+            break;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const auto found = pads_.find(event.cbutton.which);
+            if (found == pads_.end() || !active_ || event.cbutton.button >= kPadButtonCount) break;
+            setDown(found->second, static_cast<PadButton>(event.cbutton.button),
+                    event.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            const auto found = pads_.find(event.caxis.which);
+            if (found == pads_.end() || !active_) break;
+            if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) moveStick(found->second, true, event.caxis.value);
+            if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) moveStick(found->second, false, event.caxis.value);
+            break;
+        }
+        default: break;
+        }
+    }
+    if (connectedCount() != before) emit connectedChanged(connectedCount());
+    updatePolling();
+}
+
+void Gamepads::updatePolling() {
+    const bool wanted = started_ && active_ && !pads_.empty();
+    if (wanted && !poll_.isActive()) poll_.start();
+    if (!wanted) poll_.stop();
+}
+
+void Gamepads::setDown(Pad& pad, PadButton button, bool down) {
+    if (down == (pad.down.count(button) > 0)) return;
+    if (down) {
+        pad.down.insert(button);
+        emit buttonDown(button);
+    } else {
+        pad.down.erase(button);
+        emit buttonUp(button);
+    }
+}
+
+void Gamepads::moveStick(Pad& pad, bool horizontal, int value) {
+    int& direction = horizontal ? pad.stickX : pad.stickY;
+    int next = direction;
+    if (value <= -kStickPress)
+        next = -1;
+    else if (value >= kStickPress)
+        next = 1;
+    else if (value > -kStickRelease && value < kStickRelease)
+        next = 0;
+    if (next == direction) return;
+    const PadButton negative = horizontal ? PadButton::DpadLeft : PadButton::DpadUp;
+    const PadButton positive = horizontal ? PadButton::DpadRight : PadButton::DpadDown;
+    if (direction != 0) setDown(pad, direction < 0 ? negative : positive, false);
+    direction = next;
+    if (direction != 0) setDown(pad, direction < 0 ? negative : positive, true);
+}
+
+void Gamepads::releaseAll(Pad& pad) {
+    const std::set<PadButton> held = pad.down;
+    for (const PadButton button : held) setDown(pad, button, false);
+    pad.stickX = pad.stickY = 0;
+}
+
+void Gamepads::resynchronise() {
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_CONTROLLERAXISMOTION, SDL_CONTROLLERBUTTONUP);
+    for (auto& [id, pad] : pads_) {
+        // Held now: taken as down without a press, so only a new press counts.
+        for (int b = 0; b < kPadButtonCount; ++b)
+            if (SDL_GameControllerGetButton(controllerOf(pad.controller), static_cast<SDL_GameControllerButton>(b)))
+                pad.down.insert(static_cast<PadButton>(b));
+    }
+}
+
+}  // namespace zelvora::desktop
