@@ -229,6 +229,7 @@ void FaceWindow::keyReleaseEvent(QKeyEvent* event) {
 }
 
 void FaceWindow::keyReachesDevice(const KeyStroke& stroke, bool down, bool repeat) {
+    if (!down) trace::record("key-up", virtualKey(stroke.qtKey, stroke.text));
     if (controls_ != nullptr) {
         const bool taken = down ? controls_->keyDown(QKeyCombination(stroke.modifiers, Qt::Key(stroke.qtKey)), repeat)
                                 : controls_->keyUp(stroke.qtKey);
