@@ -67,12 +67,6 @@ bool Gamepads::start() {
         return false;
     }
     started_ = true;
-    // Only controller news is wanted; the rest would pile up unread.
-    for (Uint32 type :
-         {SDL_JOYAXISMOTION, SDL_JOYBALLMOTION, SDL_JOYHATMOTION, SDL_JOYBUTTONDOWN, SDL_JOYBUTTONUP,
-          SDL_JOYDEVICEADDED, SDL_JOYDEVICEREMOVED, SDL_CONTROLLERTOUCHPADDOWN, SDL_CONTROLLERTOUCHPADMOTION,
-          SDL_CONTROLLERTOUCHPADUP, SDL_CONTROLLERSENSORUPDATE, SDL_JOYBATTERYUPDATED})
-        SDL_EventState(type, SDL_IGNORE);
     readMappingFile();
     devices_.addPath(inputDeviceFolder());
     auto* app = qGuiApp;
