@@ -84,10 +84,13 @@ Application::Application(const DataLocation& data, std::optional<int> zoomPercen
 
 void Application::padButton(PadButton button, bool down) {
     if (controlsWindow_ && controlsWindow_->padButton(button, down)) return;
-    if (down)
-        controls_->padDown(button);
-    else
+    if (!down) {
         controls_->padUp(button);
+        return;
+    }
+    // Timed from here to the end of the repaint, as keys are.
+    trace::record("pad", static_cast<int>(button));
+    face_->traceInput("pad-painted", [&] { controls_->padDown(button); });
 }
 
 ControlsWindow& Application::controlsWindow() {
@@ -150,7 +153,9 @@ void Application::start() {
     // opened, once the windows are up.
     sound_->openStream();
     // Controllers are looked for once the windows are up.
-    QTimer::singleShot(0, gamepads_.get(), [this] { gamepads_->start(); });
+    QTimer::singleShot(0, gamepads_.get(), [this] {
+        if (gamepads_->start()) virtualController_ = VirtualController::fromEnvironment(*gamepads_);
+    });
     if (!damagedControls_.isEmpty()) {
         // Told once: the repaired controls are written back.
         const QString text =

@@ -22,6 +22,7 @@
 #include "core/game/random.h"
 #include "desktop/input/gamepads.h"
 #include "desktop/input/player_controls.h"
+#include "desktop/input/virtual_controller.h"
 #include "desktop/shell/about_window.h"
 #include "desktop/shell/controls_window.h"
 #include "desktop/shell/popup_menu.h"
@@ -97,6 +98,7 @@ private:
     std::unique_ptr<PopupMenu> menu_;
     std::unique_ptr<PlayerControls> controls_;
     std::unique_ptr<Gamepads> gamepads_;
+    std::unique_ptr<VirtualController> virtualController_;
     std::unique_ptr<ControlsWindow> controlsWindow_;
     QStringList damagedControls_;
 };

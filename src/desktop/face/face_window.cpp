@@ -60,7 +60,10 @@ FaceWindow::FaceWindow(Device& device, DeviceDriver& driver, FacePictureSets& pi
 FaceScale FaceWindow::faceScale() const { return FaceScale(zoom(), devicePixelRatioF()); }
 
 void FaceWindow::repaintRects(const std::vector<Rect>& rects) {
-    if (keyPressedAt_ != 0 && !rects.empty()) keyRepaintFrom_ = keyPressedAt_;
+    if (keyPressedAt_ != 0 && !rects.empty()) {
+        keyRepaintFrom_ = keyPressedAt_;
+        repaintEvent_ = paintedEvent_;
+    }
     const FaceScale scale = faceScale();
     for (const Rect& rect : rects) update(scale.toUpdateRect(rect));
 }
@@ -214,12 +217,8 @@ void FaceWindow::keyPressEvent(QKeyEvent* event) {
         setZoom(applyZoomRequest(zoomPercent_, request));
         return;
     }
-    if (trace::on()) {
-        keyPressedAt_ = trace::now();
-        trace::record("key", virtualKey(event->key(), event->text()), event->isAutoRepeat() ? 1 : 0);
-    }
-    heldKeys_.press(strokeOf(*event));
-    keyPressedAt_ = 0;
+    trace::record("key", virtualKey(event->key(), event->text()), event->isAutoRepeat() ? 1 : 0);
+    traceInput("key-painted", [&] { heldKeys_.press(strokeOf(*event)); });
 }
 
 void FaceWindow::keyReleaseEvent(QKeyEvent* event) {
@@ -316,7 +315,7 @@ bool FaceWindow::event(QEvent* event) {
     // The pending repaint is painted and handed to the window system here.
     if (event->type() == QEvent::UpdateRequest && keyRepaintFrom_ != 0) {
         const bool handled = QWidget::event(event);
-        trace::record("key-painted", trace::now() - keyRepaintFrom_);
+        trace::record(repaintEvent_, trace::now() - keyRepaintFrom_);
         keyRepaintFrom_ = 0;
         return handled;
     }

@@ -13,6 +13,7 @@
 #include "desktop/face/face_pictures.h"
 #include "desktop/face/face_renderer.h"
 #include "desktop/face/face_scale.h"
+#include "desktop/app/trace.h"
 #include "desktop/input/held_keys.h"
 
 namespace zelvora::desktop {
@@ -50,6 +51,18 @@ public:
     bool pausedLook() const { return pausedLook_; }
     // Where the pop-up menu opens when it is not opened by the mouse.
     QPoint centreOnScreen() const { return mapToGlobal(rect().center()); }
+
+    // Runs an input event; when tracing, the end of the repaint it causes is
+    // recorded as `paintedEvent` with the time since now.
+    template <typename Input>
+    void traceInput(const char* paintedEvent, Input&& input) {
+        if (trace::on()) {
+            keyPressedAt_ = trace::now();
+            paintedEvent_ = paintedEvent;
+        }
+        input();
+        keyPressedAt_ = 0;
+    }
 
     // Windows virtual-key codes for Qt keys, as the device knows them.
     static int virtualKey(int qtKey, const QString& text);
@@ -94,6 +107,8 @@ private:
     // key whose repaint is pending was.
     std::int64_t keyPressedAt_ = 0;
     std::int64_t keyRepaintFrom_ = 0;
+    const char* paintedEvent_ = "key-painted";
+    const char* repaintEvent_ = "key-painted";
 };
 
 }  // namespace zelvora::desktop
