@@ -34,6 +34,9 @@ Gamepads::Gamepads(QString mappingFile, QObject* parent) : QObject(parent), mapp
     poll_.setInterval(kPollMs);
     poll_.setTimerType(Qt::PreciseTimer);
     connect(&poll_, &QTimer::timeout, this, [this] { handleEvents(); });
+    rest_.setSingleShot(true);
+    rest_.setInterval(kPollMs);
+    connect(&rest_, &QTimer::timeout, this, [this] { updateWatches(); });
     settle_.setSingleShot(true);
     connect(&settle_, &QTimer::timeout, this, [this] {
         pollNow();
@@ -52,7 +55,7 @@ Gamepads::Gamepads(QString mappingFile, QObject* parent) : QObject(parent), mapp
 
 Gamepads::~Gamepads() {
     if (!started_) return;
-    for (auto& [id, pad] : pads_) SDL_GameControllerClose(controllerOf(pad.controller));
+    for (auto& [id, pad] : pads_) closePad(pad);
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
@@ -138,7 +141,9 @@ void Gamepads::handleEvents() {
                 SDL_GameControllerClose(controller);  // the same one, told twice
                 break;
             }
-            pads_[id].controller = controller;
+            Pad& pad = pads_[id];
+            pad.controller = controller;
+            watchDevice(pad, SDL_JoystickIsVirtual(event.cdevice.which) == SDL_TRUE);
             std::fprintf(stderr, "zelvora: game controller connected: %s\n", SDL_GameControllerName(controller));
             break;
         }
@@ -146,7 +151,7 @@ void Gamepads::handleEvents() {
             const auto found = pads_.find(event.cdevice.which);
             if (found == pads_.end()) break;
             releaseAll(found->second);
-            SDL_GameControllerClose(controllerOf(found->second.controller));
+            closePad(found->second);
             pads_.erase(found);
             break;
         }
@@ -173,9 +178,54 @@ void Gamepads::handleEvents() {
 }
 
 void Gamepads::updatePolling() {
-    const bool wanted = started_ && active_ && !pads_.empty();
+    bool anyPolled = false;
+    for (const auto& [id, pad] : pads_) anyPolled = anyPolled || pad.polled;
+    const bool wanted = started_ && active_ && anyPolled;
     if (wanted && !poll_.isActive()) poll_.start();
     if (!wanted) poll_.stop();
+    updateWatches();
+}
+
+void Gamepads::watchDevice(Pad& pad, bool isVirtual) {
+    // A virtual controller changes only when its maker says, and asks then.
+    if (isVirtual) return;
+    const char* path = SDL_JoystickPath(SDL_GameControllerGetJoystick(controllerOf(pad.controller)));
+    if (path != nullptr) pad.fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (pad.fd < 0) {
+        pad.polled = true;
+        return;
+    }
+    pad.ready = std::make_unique<QSocketNotifier>(pad.fd, QSocketNotifier::Read);
+    connect(pad.ready.get(), &QSocketNotifier::activated, this, [this, fd = pad.fd] {
+        // Our own copy of the device's news is only a sign: SDL reads its own.
+        char buffer[1024];
+        ssize_t got = 0;
+        bool gone = false;
+        while ((got = ::read(fd, buffer, sizeof buffer)) > 0) {
+        }
+        if (got < 0 && errno == ENODEV) gone = true;
+        for (auto& entry : pads_)
+            if (entry.second.fd == fd) {
+                entry.second.ready->setEnabled(false);
+                if (gone) entry.second.polled = true;
+            }
+        handleEvents();
+        rest_.start();
+    });
+}
+
+void Gamepads::updateWatches() {
+    if (rest_.isActive()) return;
+    for (auto& [id, pad] : pads_)
+        if (pad.ready) pad.ready->setEnabled(active_ && !pad.polled);
+}
+
+void Gamepads::closePad(Pad& pad) {
+    // It may be the watch whose news is being handled.
+    if (pad.ready) pad.ready.release()->deleteLater();
+    if (pad.fd >= 0) ::close(pad.fd);
+    pad.fd = -1;
+    SDL_GameControllerClose(controllerOf(pad.controller));
 }
 
 void Gamepads::setDown(Pad& pad, PadButton button, bool down) {

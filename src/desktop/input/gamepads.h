@@ -3,17 +3,21 @@
 // (South, East, D-pad ...) and the left stick works as the D-pad, with
 // hysteresis so that one push is one press.
 //
-// SDL is asked for news only while one of the program's windows is active
-// and a controller is open; with none open, a watch on the input devices'
-// folder wakes it when one may have come. So the program does not wake for
-// controllers it does not have.
+// SDL is asked for news only while one of the program's windows is active,
+// and only when there may be some: each controller's input device is
+// watched for readiness (SDL reads it, this program only looks), and a
+// watch on the input devices' folder wakes it when a controller may have
+// come. So an idle controller, or none, does not wake the program. A
+// controller whose device cannot be watched is polled instead.
 #pragma once
 
 #include <QFileSystemWatcher>
 #include <QObject>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <map>
+#include <memory>
 #include <set>
 
 #include "desktop/input/control_bindings.h"
@@ -40,8 +44,10 @@ public:
     // virtual controller; the folder watch after a change).
     void pollNow();
 
-    // How often SDL is asked while a controller is open and a window active.
-    static constexpr int kPollMs = 10;
+    // How often SDL is asked for a controller that cannot be watched, and
+    // the least time between two looks at a watched one (a stick that
+    // trembles sends news all the time).
+    static constexpr int kPollMs = 8;
     // The stick counts as pushed beyond this share of its travel, and as
     // back once within the smaller one.
     static constexpr int kStickPress = 16000;
@@ -58,8 +64,12 @@ signals:
 private:
     struct Pad {
         void* controller = nullptr;  // SDL_GameController
-        std::set<PadButton> down;    // as this program has told them
-        int stickX = 0;              // -1, 0, 1: the stick's direction as a D-pad press
+        // The controller's input device, watched for readiness; none: polled.
+        int fd = -1;
+        std::unique_ptr<QSocketNotifier> ready;
+        bool polled = false;
+        std::set<PadButton> down;  // as this program has told them
+        int stickX = 0;            // -1, 0, 1: the stick's direction as a D-pad press
         int stickY = 0;
     };
     void readMappingFile();
@@ -68,6 +78,9 @@ private:
     void setDown(Pad& pad, PadButton button, bool down);
     void moveStick(Pad& pad, bool horizontal, int value);
     void releaseAll(Pad& pad);
+    void watchDevice(Pad& pad, bool isVirtual);
+    void closePad(Pad& pad);
+    void updateWatches();
     // After the program was inactive: what happened meanwhile is dropped,
     // and buttons held now count only once let go.
     void resynchronise();
@@ -83,6 +96,8 @@ private:
     // makes the new device readable.
     QTimer settle_;
     int settlePollsLeft_ = 0;
+    // Watches rest between two looks (kPollMs).
+    QTimer rest_;
 };
 
 }  // namespace zelvora::desktop
