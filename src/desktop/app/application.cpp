@@ -67,6 +67,10 @@ Application::Application(const DataLocation& data, std::optional<int> zoomPercen
     controls_ = std::make_unique<PlayerControls>(device, driver, std::move(hooks));
     loadControls();
     face_->setControls(controls_.get());
+    QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, face_.get(), [this](Qt::ApplicationState state) {
+        if (pauseOnFocusLoss_ && state != Qt::ApplicationActive && device_->windowShown(Window::Form1))
+            controls_->setPaused(true);
+    });
     QObject::connect(controls_.get(), &PlayerControls::pausedChanged, face_.get(), &FaceWindow::setPausedLook);
     QObject::connect(controls_.get(), &PlayerControls::mutedChanged, [this] { keepControls(); });
     QObject::connect(face_.get(), &FaceWindow::menuWanted, menu_.get(), &PopupMenu::openAtPointer);
@@ -97,6 +101,11 @@ ControlsWindow& Application::controlsWindow() {
     if (!controlsWindow_) {
         controlsWindow_ = std::make_unique<ControlsWindow>();
         controlsWindow_->setBindings(controls_->bindings());
+        controlsWindow_->setPauseOnFocusLoss(pauseOnFocusLoss_);
+        QObject::connect(controlsWindow_.get(), &ControlsWindow::pauseOnFocusLossChanged, [this](bool pause) {
+            pauseOnFocusLoss_ = pause;
+            keepControls();
+        });
         QObject::connect(controlsWindow_.get(), &ControlsWindow::bindingsChanged,
                          [this](const ControlBindings& bindings) {
                              controls_->setBindings(bindings);
@@ -108,7 +117,15 @@ ControlsWindow& Application::controlsWindow() {
 
 namespace {
 const QString kMutedKey = QStringLiteral("control.muted");
+const QString kPauseOnFocusLossKey = QStringLiteral("control.pause-on-focus-loss");
+
+// "1" or "0"; anything else is damage, named in `damaged`.
+bool readFlag(const store::ViewSettings& settings, const QString& key, QStringList& damaged) {
+    const auto text = settings.value(key);
+    if (text && *text != QLatin1String("0") && *text != QLatin1String("1")) damaged << key;
+    return text == QStringLiteral("1");
 }
+}  // namespace
 
 void Application::loadControls() {
     store::ViewSettings settings;
@@ -116,9 +133,8 @@ void Application::loadControls() {
     ControlBindings bindings;
     bindings.load(settings, &damagedControls_);
     controls_->setBindings(bindings);
-    const auto muted = settings.value(kMutedKey);
-    if (muted && *muted != QLatin1String("0") && *muted != QLatin1String("1")) damagedControls_ << kMutedKey;
-    controls_->setMuted(muted == QStringLiteral("1"));
+    controls_->setMuted(readFlag(settings, kMutedKey, damagedControls_));
+    pauseOnFocusLoss_ = readFlag(settings, kPauseOnFocusLossKey, damagedControls_);
 }
 
 void Application::keepControls() {
@@ -127,6 +143,7 @@ void Application::keepControls() {
     settings.load();
     controls_->bindings().store(settings);
     settings.setValue(kMutedKey, controls_->muted() ? QStringLiteral("1") : QStringLiteral("0"));
+    settings.setValue(kPauseOnFocusLossKey, pauseOnFocusLoss_ ? QStringLiteral("1") : QStringLiteral("0"));
     QString error;
     if (!settings.save(&error))
         std::cerr << "zelvora: cannot keep the controls in " << settings.path().toStdString() << ": "

@@ -101,6 +101,8 @@ private:
     std::unique_ptr<VirtualController> virtualController_;
     std::unique_ptr<ControlsWindow> controlsWindow_;
     QStringList damagedControls_;
+    // Off unless the player asks: nothing pauses by itself otherwise.
+    bool pauseOnFocusLoss_ = false;
 };
 
 }  // namespace zelvora::desktop

@@ -1,6 +1,7 @@
 #include "desktop/shell/controls_window.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -62,6 +63,9 @@ ControlsWindow::ControlsWindow(QWidget* parent) : QDialog(parent) {
     });
     connect(close, &QPushButton::clicked, this, &QDialog::close);
 
+    pauseOnFocusLoss_ = new QCheckBox(QStringLiteral("&Pause when the program loses the focus"), this);
+    connect(pauseOnFocusLoss_, &QCheckBox::toggled, this, &ControlsWindow::pauseOnFocusLossChanged);
+
     auto* buttons = new QHBoxLayout;
     for (QPushButton* button : {setKey_, setPad_, clear, defaults}) buttons->addWidget(button);
     buttons->addStretch();
@@ -69,6 +73,7 @@ ControlsWindow::ControlsWindow(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(table_);
     layout->addWidget(note_);
+    layout->addWidget(pauseOnFocusLoss_);
     layout->addLayout(buttons);
     setNote(
         QStringLiteral("Pick an action, then Set key or Set controller button, and press it. "
@@ -82,6 +87,13 @@ void ControlsWindow::setBindings(const ControlBindings& bindings) {
     bindings_ = bindings;
     refresh();
 }
+
+void ControlsWindow::setPauseOnFocusLoss(bool pause) {
+    const QSignalBlocker quiet(pauseOnFocusLoss_);
+    pauseOnFocusLoss_->setChecked(pause);
+}
+
+bool ControlsWindow::pauseOnFocusLoss() const { return pauseOnFocusLoss_->isChecked(); }
 
 void ControlsWindow::selectAction(ControlAction action) { table_->selectRow(static_cast<int>(action)); }
 

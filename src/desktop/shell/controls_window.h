@@ -11,6 +11,7 @@
 
 #include "desktop/input/control_bindings.h"
 
+class QCheckBox;
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -23,6 +24,9 @@ public:
     explicit ControlsWindow(QWidget* parent = nullptr);
 
     void setBindings(const ControlBindings& bindings);
+    // The choice to pause when no window of the program is active.
+    void setPauseOnFocusLoss(bool pause);
+    bool pauseOnFocusLoss() const;
     const ControlBindings& bindings() const { return bindings_; }
 
     // Picks the action whose row is selected, and waits for its new key or
@@ -42,6 +46,7 @@ public:
 signals:
     // The player changed a binding; the bindings as they now are.
     void bindingsChanged(const zelvora::desktop::ControlBindings& bindings);
+    void pauseOnFocusLossChanged(bool pause);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -60,6 +65,7 @@ private:
     QLabel* note_ = nullptr;
     QPushButton* setKey_ = nullptr;
     QPushButton* setPad_ = nullptr;
+    QCheckBox* pauseOnFocusLoss_ = nullptr;
     Listening listening_ = Listening::None;
     std::set<PadButton> padHeld_;
     std::vector<PadButton> padChord_;
