@@ -79,9 +79,11 @@ bool Gamepads::start() {
             const bool active = state == Qt::ApplicationActive;
             if (active == active_) return;
             active_ = active;
-            if (active)
+            if (active) {
                 resynchronise();
-            else
+                // Controllers that came meanwhile are taken now.
+                handleEvents();
+            } else
                 for (auto& [id, pad] : pads_) releaseAll(pad);
             updatePolling();
         });
