@@ -175,6 +175,7 @@ class Gamepad : public Controls {
 protected:
     void SetUp() override {
         Controls::SetUp();
+        QTest::qWait(Application::kGamepadStartDelayMs + 50);
         ASSERT_TRUE(program->gamepads().started());
         program->faceWindow().activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&program->faceWindow()));

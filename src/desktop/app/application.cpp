@@ -67,10 +67,11 @@ Application::Application(const DataLocation& data, std::optional<int> zoomPercen
     controls_ = std::make_unique<PlayerControls>(device, driver, std::move(hooks));
     loadControls();
     face_->setControls(controls_.get());
-    QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, face_.get(), [this](Qt::ApplicationState state) {
-        if (pauseOnFocusLoss_ && state != Qt::ApplicationActive && device_->windowShown(Window::Form1))
-            controls_->setPaused(true);
-    });
+    QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, face_.get(),
+                     [this](Qt::ApplicationState state) {
+                         if (pauseOnFocusLoss_ && state != Qt::ApplicationActive && device_->windowShown(Window::Form1))
+                             controls_->setPaused(true);
+                     });
     QObject::connect(controls_.get(), &PlayerControls::pausedChanged, face_.get(), &FaceWindow::setPausedLook);
     QObject::connect(controls_.get(), &PlayerControls::mutedChanged, [this] { keepControls(); });
     QObject::connect(face_.get(), &FaceWindow::menuWanted, menu_.get(), &PopupMenu::openAtPointer);
@@ -169,8 +170,9 @@ void Application::start() {
     // Nothing plays before PLAY: the audio output is loaded, and its stream
     // opened, once the windows are up.
     sound_->openStream();
-    // Controllers are looked for once the windows are up.
-    QTimer::singleShot(0, gamepads_.get(), [this] {
+    // Controllers are looked for once the splash is on the screen: starting
+    // SDL's controller layer takes several milliseconds.
+    QTimer::singleShot(kGamepadStartDelayMs, gamepads_.get(), [this] {
         if (gamepads_->start()) virtualController_ = VirtualController::fromEnvironment(*gamepads_);
     });
     if (!damagedControls_.isEmpty()) {

@@ -60,6 +60,7 @@ public:
     AboutWindow& aboutWindow();
     PopupMenu& popupMenu() { return *menu_; }
     PlayerControls& controls() { return *controls_; }
+    static constexpr int kGamepadStartDelayMs = 250;
     // Game controllers; started once the windows are up.
     Gamepads& gamepads() { return *gamepads_; }
     // Made when first shown.
