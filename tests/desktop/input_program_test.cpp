@@ -9,6 +9,12 @@
 #include <QTest>
 
 #include <SDL.h>
+#include <sys/stat.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <string>
 
 #include "desktop/store/view_settings.h"
 #include "program_test_support.h"
@@ -300,6 +306,32 @@ TEST_F(Gamepad, StartPausesAndResumesAndAPulledControllerLetsItsButtonsGo) {
     attach();
     push(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
     EXPECT_EQ(state().HeliPos, 4) << "plugged in again, it plays";
+}
+
+TEST(GamepadMappings, AMappingFileBesideTheSettingsIsHonouredAndAFifoInItsPlaceIsRefusedWithoutWaiting) {
+    testing::ensureApplication();
+    QTemporaryDir dir;
+    const QString file = dir.filePath("zelvora-gamecontrollerdb.txt");
+    {
+        QFile mappings(file);
+        ASSERT_TRUE(mappings.open(QIODevice::WriteOnly));
+        mappings.write("03000000aaaa0000bbbb000000000000,Zelvora test mapping,a:b1,b:b0,platform:Linux,\n");
+    }
+    {
+        Gamepads gamepads(file);
+        ASSERT_TRUE(gamepads.start());
+        EXPECT_TRUE(gamepads.mappingProblem().isEmpty()) << gamepads.mappingProblem().toStdString();
+        char* mapping =
+            SDL_GameControllerMappingForGUID(SDL_JoystickGetGUIDFromString("03000000aaaa0000bbbb000000000000"));
+        ASSERT_NE(mapping, nullptr);
+        EXPECT_NE(std::string(mapping).find("Zelvora test mapping"), std::string::npos);
+        SDL_free(mapping);
+    }
+    const QString fifo = dir.filePath("fifo");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    Gamepads gamepads(fifo);
+    ASSERT_TRUE(gamepads.start());
+    EXPECT_TRUE(gamepads.mappingProblem().contains("regular")) << gamepads.mappingProblem().toStdString();
 }
 
 }  // namespace
