@@ -2,7 +2,8 @@
 # The real program played with the keyboard alone, in a real X server whose
 # keyboard repeats held keys: PLAY, GAME A and TIME by their keys, many holds
 # of an arrow key (half of them with a CPU hog on both cores), each of which
-# must move the helicopter exactly one place, and pause and resume.
+# must move the helicopter exactly one place, pause and resume, and the
+# pause when the program loses the focus (chosen in the view settings).
 # The helicopter's place and the keys' releases are read from the program's
 # trace. HOLDS sets the number of holds (default 16).
 source "$(dirname "$0")/e2e_lib.sh"
@@ -14,6 +15,8 @@ start_sound
 dir=$(make_run_dir "$bin")
 trace="$e2e_tmp/trace"
 export ZELVORA_TRACE=$trace
+mkdir -p "$e2e_tmp/config/Quenmoth"
+echo "control.pause-on-focus-loss=1" >"$e2e_tmp/config/Quenmoth/zelvora-view.conf"
 start_program "$dir"
 
 count() { awk -v e="$1" -v a="$2" -v b="${3:-}" '$2 == e && $3 == a && (b == "" || $4 == b)' "$trace" | wc -l; }  # EVENT A [B]
@@ -70,6 +73,17 @@ sleep 1.2
 check "while paused no timer fires ($(($(ticks) - before)) ticks)" test "$(ticks)" -eq "$before"
 xdotool key p
 check "after the pause the clock ticks again" wait_until 3 eval '(($(ticks) > before))'
+
+# Chosen: the focus goes elsewhere, and the device stands until resumed.
+xdotool windowfocus "$(xwininfo -root | awk '/Window id/ {print $4}')"
+sleep 0.3
+before=$(ticks)
+sleep 1.2
+check "the focus lost, the device is paused ($(($(ticks) - before)) ticks)" test "$(ticks)" -eq "$before"
+xdotool windowfocus "$face"
+wait_for 3 window_has_focus "$face"
+xdotool key p
+check "P resumes it" wait_until 3 eval '(($(ticks) > before))'
 
 xdotool key Escape
 check "Esc ends the program" wait_until 5 process_ended "$program_pid"
