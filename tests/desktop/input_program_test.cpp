@@ -3,7 +3,9 @@
 // own path with its virtual joystick.
 #include <gtest/gtest.h>
 
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QToolTip>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -78,6 +80,21 @@ TEST_F(Controls, FaceButtonKeysPressAndReleaseTheButtonsAsTheMouseDoes) {
     EXPECT_TRUE(state().InGame) << "R alone is not ACL";
     tap(Qt::Key_R, Qt::ControlModifier);
     EXPECT_FALSE(state().InGame) << "Ctrl+R is ACL";
+}
+
+TEST_F(Controls, AFaceButtonsHintNamesItsKeyAndItsControllerButton) {
+    FaceWindow& face = program->faceWindow();
+    face.show();
+    const auto hintAt = [&](ControlId control) {
+        const Rect r = controlInfo(control).rect();
+        const QPoint at(r.left + r.width / 2, r.top + r.height / 2);
+        QHelpEvent help(QEvent::ToolTip, at, face.mapToGlobal(at));
+        QCoreApplication::sendEvent(&face, &help);
+        return QToolTip::text().toStdString();
+    };
+    EXPECT_EQ(hintAt(ControlId::Puls_GameA), "Click to start Game A (hold to view hiscore)\nkey A, controller South");
+    EXPECT_EQ(hintAt(ControlId::Puls_ACL), "Click to reset game\nkey Ctrl+R, controller L shoulder + R shoulder");
+    EXPECT_EQ(hintAt(ControlId::Puls_Left), "Use left arrow key\nkey Left, controller D-pad left");
 }
 
 TEST_F(Controls, PauseFreezesTheDeviceAndLetsOnlyTheMenuExitAndResumeThrough) {
