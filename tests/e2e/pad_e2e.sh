@@ -70,10 +70,10 @@ pad attach
 pad down dpright; pad up dpright
 check "a controller pulled and plugged in again plays on" wait_until 3 heli_at 5
 
-# Exit is the last of the device's items, above the program's own one.
+# Exit is the third item that can be chosen, after About and the read-me.
 pad down back; pad up back
 wait_for 5 menu_open
-for button in dpup dpup a; do pad down $button; pad up $button; sleep 0.2; done
+for button in dpdown dpdown dpdown a; do pad down $button; pad up $button; sleep 0.2; done
 check "Exit chosen with the controller ends the program" wait_until 5 process_ended "$program_pid"
 exec 7>&-
 e2e_finish

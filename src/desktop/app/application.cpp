@@ -135,6 +135,8 @@ Application::Application(const DataLocation& data, std::optional<int> zoomPercen
 
 void Application::padButton(PadButton button, bool down) {
     if (controlsWindow_ && controlsWindow_->padButton(button, down)) return;
+    // A replay on the screen takes no player input, from a controller either.
+    if (down && player_ && player_->isVisible()) return;
     if (!down) {
         controls_->padUp(button);
         return;
