@@ -55,7 +55,8 @@ TEST_F(PopupMenuTest, ShowsTheItemsInOrderWithShortcutTextsStatesAndSeparators) 
         {false, "E&xit", "Esc", true, false},
         // The program's own items, after the device's.
         {true, "", "", true, false},
-        {false, "Replays...", nullptr, true, false},
+        {false, "Controls...", "", true, false},
+        {false, "Replays...", "", true, false},
     };
     const QList<QAction*> actions = menu->actions();
     ASSERT_EQ(actions.size(), static_cast<qsizetype>(std::size(rows)));
@@ -66,8 +67,9 @@ TEST_F(PopupMenuTest, ShowsTheItemsInOrderWithShortcutTextsStatesAndSeparators) 
         EXPECT_EQ(action->isSeparator(), row.separator);
         if (row.separator) continue;
         // A menu draws the text after a tab in its shortcut column.
-        const QStringList columns = action->text().split(QLatin1Char('\t'));
-        ASSERT_EQ(columns.size(), row.shortcut ? 2 : 1);
+        QStringList columns = action->text().split(QLatin1Char('\t'));
+        if (columns.size() == 1) columns << QString();
+        ASSERT_EQ(columns.size(), 2);
         EXPECT_EQ(columns[0].toStdString(), row.caption);
         if (row.shortcut) {
             EXPECT_EQ(columns[1].toStdString(), row.shortcut);
@@ -79,6 +81,7 @@ TEST_F(PopupMenuTest, ShowsTheItemsInOrderWithShortcutTextsStatesAndSeparators) 
     EXPECT_EQ(QKeySequence::mnemonic(actions[7]->text()), QKeySequence(Qt::ALT | Qt::Key_X));
     EXPECT_EQ(menu->actionFor(MenuItem::PM_8Exit), actions[7]);
     EXPECT_EQ(menu->actionFor(MenuItem::PM_2N1), nullptr);
+    EXPECT_EQ(menu->controlsAction(), actions[9]);
 }
 
 TEST_F(PopupMenuTest, TriggeringAnItemReportsItsIdAndDisabledItemsReportNothing) {
@@ -105,6 +108,12 @@ TEST_F(PopupMenuTest, TriggeringAnItemReportsItsIdAndDisabledItemsReportNothing)
     QObject::connect(menu.get(), &PopupMenu::replaysChosen, [&] { ++replays; });
     menu->replaysAction()->trigger();
     EXPECT_EQ(replays, 1);
+    // The program's own item is no device item.
+    int controlsChosen = 0;
+    QObject::connect(menu.get(), &PopupMenu::controlsChosen, [&] { ++controlsChosen; });
+    chosen.clear();
+    menu->controlsAction()->trigger();
+    EXPECT_EQ(controlsChosen, 1);
     EXPECT_TRUE(chosen.empty());
 }
 

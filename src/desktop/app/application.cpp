@@ -5,6 +5,7 @@
 #include "replay/replay_check.h"
 #include "replay/replay_file.h"
 #include "replay/replay_script.h"
+#include "desktop/store/view_settings.h"
 
 #include <QDateTime>
 #include <QDesktopServices>
@@ -13,7 +14,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <future>
 #include <iostream>
@@ -98,6 +101,102 @@ Application::Application(const DataLocation& data, std::optional<int> zoomPercen
     QObject::connect(menu_.get(), &PopupMenu::itemChosen,
                      [&](MenuItem item) { driver.deliver([&] { device.chooseMenuItem(item); }); });
     QObject::connect(menu_.get(), &PopupMenu::replaysChosen, [this] { openReplaysWindow(); });
+
+    PlayerControls::Hooks hooks;
+    hooks.setMuted = [this](bool muted) { sound_->setMuted(muted); };
+    hooks.openMenu = [this] { menu_->popup(face_->centreOnScreen() - QPoint(menu_->sizeHint().width() / 2, 0)); };
+    hooks.menuOpen = [this] { return menu_->isVisible(); };
+    hooks.menuKey = [this](int key) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(menu_.get(), &press);
+    };
+    controls_ = std::make_unique<PlayerControls>(device, driver, std::move(hooks));
+    loadControls();
+    face_->setControls(controls_.get());
+    QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, face_.get(),
+                     [this](Qt::ApplicationState state) {
+                         if (pauseOnFocusLoss_ && state != Qt::ApplicationActive && device_->windowShown(Window::Form1))
+                             controls_->setPaused(true);
+                     });
+    QObject::connect(controls_.get(), &PlayerControls::pausedChanged, face_.get(), &FaceWindow::setPausedLook);
+    QObject::connect(controls_.get(), &PlayerControls::mutedChanged, [this] { keepControls(); });
+    QObject::connect(face_.get(), &FaceWindow::menuWanted, menu_.get(), &PopupMenu::openAtPointer);
+    QObject::connect(menu_.get(), &PopupMenu::controlsChosen, [this] {
+        ControlsWindow& window = controlsWindow();
+        window.show();
+        window.raise();
+        window.activateWindow();
+    });
+    const QString settingsFolder = QFileInfo(store::ViewSettings::defaultPath()).absolutePath();
+    gamepads_ = std::make_unique<Gamepads>(settingsFolder + QStringLiteral("/zelvora-gamecontrollerdb.txt"));
+    QObject::connect(gamepads_.get(), &Gamepads::buttonDown, [this](PadButton button) { padButton(button, true); });
+    QObject::connect(gamepads_.get(), &Gamepads::buttonUp, [this](PadButton button) { padButton(button, false); });
+}
+
+void Application::padButton(PadButton button, bool down) {
+    if (controlsWindow_ && controlsWindow_->padButton(button, down)) return;
+    // A replay on the screen takes no player input, from a controller either.
+    if (down && player_ && player_->isVisible()) return;
+    if (!down) {
+        controls_->padUp(button);
+        return;
+    }
+    // Timed from here to the end of the repaint, as keys are.
+    trace::record("pad", static_cast<int>(button));
+    face_->traceInput("pad-painted", [&] { controls_->padDown(button); });
+}
+
+ControlsWindow& Application::controlsWindow() {
+    if (!controlsWindow_) {
+        controlsWindow_ = std::make_unique<ControlsWindow>();
+        controlsWindow_->setBindings(controls_->bindings());
+        controlsWindow_->setPauseOnFocusLoss(pauseOnFocusLoss_);
+        QObject::connect(controlsWindow_.get(), &ControlsWindow::pauseOnFocusLossChanged, [this](bool pause) {
+            pauseOnFocusLoss_ = pause;
+            keepControls();
+        });
+        QObject::connect(controlsWindow_.get(), &ControlsWindow::bindingsChanged,
+                         [this](const ControlBindings& bindings) {
+                             controls_->setBindings(bindings);
+                             keepControls();
+                         });
+    }
+    return *controlsWindow_;
+}
+
+namespace {
+const QString kMutedKey = QStringLiteral("control.muted");
+const QString kPauseOnFocusLossKey = QStringLiteral("control.pause-on-focus-loss");
+
+// "1" or "0"; anything else is damage, named in `damaged`.
+bool readFlag(const store::ViewSettings& settings, const QString& key, QStringList& damaged) {
+    const auto text = settings.value(key);
+    if (text && *text != QLatin1String("0") && *text != QLatin1String("1")) damaged << key;
+    return text == QStringLiteral("1");
+}
+}  // namespace
+
+void Application::loadControls() {
+    store::ViewSettings settings;
+    settings.load();
+    ControlBindings bindings;
+    bindings.load(settings, &damagedControls_);
+    controls_->setBindings(bindings);
+    controls_->setMuted(readFlag(settings, kMutedKey, damagedControls_));
+    pauseOnFocusLoss_ = readFlag(settings, kPauseOnFocusLossKey, damagedControls_);
+}
+
+void Application::keepControls() {
+    // The file is read again first: other parts of the program keep their keys in it too.
+    store::ViewSettings settings;
+    settings.load();
+    controls_->bindings().store(settings);
+    settings.setValue(kMutedKey, controls_->muted() ? QStringLiteral("1") : QStringLiteral("0"));
+    settings.setValue(kPauseOnFocusLossKey, pauseOnFocusLoss_ ? QStringLiteral("1") : QStringLiteral("0"));
+    QString error;
+    if (!settings.save(&error))
+        std::cerr << "zelvora: cannot keep the controls in " << settings.path().toStdString() << ": "
+                  << error.toStdString() << std::endl;
 }
 
 void Application::finishBeforeExit() {
@@ -172,6 +271,26 @@ void Application::start() {
     trace::record("face-pictures");
     driver_->deliver([this] { device_->start(); });
     trace::record("started");
+    // Controllers are looked for once the splash is on the screen: starting
+    // SDL's controller layer takes several milliseconds.
+    QTimer::singleShot(kGamepadStartDelayMs, gamepads_.get(), [this] {
+        if (gamepads_->start()) virtualController_ = VirtualController::fromEnvironment(*gamepads_);
+    });
+    if (!damagedControls_.isEmpty()) {
+        // Told once: the repaired controls are written back.
+        const QString text =
+            QStringLiteral("Some controls kept in %1 could not be read, and are back to their defaults: %2.")
+                .arg(store::ViewSettings::defaultPath(), damagedControls_.join(QStringLiteral(", ")));
+        std::cerr << "zelvora: " << text.toStdString() << std::endl;
+        damagedControls_.clear();
+        keepControls();
+        QTimer::singleShot(0, splash_.get(), [this, text] {
+            auto* box = new QMessageBox(QMessageBox::Warning, kApplicationTitle, text, QMessageBox::Ok, splash_.get());
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->setModal(false);
+            box->show();
+        });
+    }
     // Only the set the face is first drawn from is read, while the splash is up.
     pictures_.readAhead(face_->faceScale().pictureScale(), [this] {
         QMetaObject::invokeMethod(

@@ -21,7 +21,11 @@
 #include "desktop/face/face_window.h"
 #include "desktop/face/zoom.h"
 #include "core/game/random.h"
+#include "desktop/input/gamepads.h"
+#include "desktop/input/player_controls.h"
+#include "desktop/input/virtual_controller.h"
 #include "desktop/shell/about_window.h"
+#include "desktop/shell/controls_window.h"
 #include "desktop/shell/popup_menu.h"
 #include "desktop/shell/splash_window.h"
 #include "desktop/replay/replay_keeper.h"
@@ -62,6 +66,12 @@ public:
     // Makes the About window if it was not made yet (throws PictureError).
     AboutWindow& aboutWindow();
     PopupMenu& popupMenu() { return *menu_; }
+    PlayerControls& controls() { return *controls_; }
+    static constexpr int kGamepadStartDelayMs = 250;
+    // Game controllers; started once the windows are up.
+    Gamepads& gamepads() { return *gamepads_; }
+    // Made when first shown.
+    ControlsWindow& controlsWindow();
     QtDesktop& desktop() { return desktop_; }
 
     // The Replays window, made when first opened.
@@ -79,6 +89,11 @@ public:
 
 private:
     void picturesRead();
+    // The player's controls and the mute kept in the view settings file;
+    // entries that cannot be read are told once and written back repaired.
+    void loadControls();
+    void keepControls();
+    void padButton(PadButton button, bool down);
 
     QString shellFolder_;
     // Receives the news that the face's pictures are read, on the interface
@@ -111,6 +126,13 @@ private:
     std::unique_ptr<replay::ReplayRecorder> recorder_;
     std::unique_ptr<ReplaysWindow> replaysWindow_;
     std::unique_ptr<ReplayPlayer> player_;
+    std::unique_ptr<PlayerControls> controls_;
+    std::unique_ptr<Gamepads> gamepads_;
+    std::unique_ptr<VirtualController> virtualController_;
+    std::unique_ptr<ControlsWindow> controlsWindow_;
+    QStringList damagedControls_;
+    // Off unless the player asks: nothing pauses by itself otherwise.
+    bool pauseOnFocusLoss_ = false;
 };
 
 }  // namespace zelvora::desktop

@@ -16,20 +16,44 @@ DeviceDriver::DeviceDriver(Device& device, Repaint repaint, QObject* parent)
 }
 
 void DeviceDriver::wake() {
-    trace::record("tick", armedFor_, clock_->nanoseconds() - armedFor_ * 1'000'000);
+    if (paused()) return;
+    trace::record("tick", armedFor_, deviceNanos() - armedFor_ * 1'000'000);
     // The timer counts whole milliseconds, so it is armed to the nearest
     // one and may fire up to half a millisecond early: that is the due
     // tick, not a reason to wake again.
-    device_.advanceTo(std::max<std::int64_t>(clock_->milliseconds(), armedFor_));
+    device_.advanceTo(std::max<std::int64_t>(elapsed(), armedFor_));
     settle();
 }
 
-void DeviceDriver::catchUp() { device_.advanceTo(clock_->milliseconds()); }
+void DeviceDriver::catchUp() { device_.advanceTo(elapsed()); }
+
+void DeviceDriver::setPaused(bool paused) {
+    if (paused == this->paused()) return;
+    if (paused) {
+        // Every tick due so far is delivered first: the device stops where it stands.
+        poll();
+        pausedSince_ = clock_->nanoseconds();
+        timer_.stop();
+    } else {
+        pausedNanos_ += clock_->nanoseconds() - pausedSince_;
+        pausedSince_ = -1;
+        poll();
+    }
+}
 
 void DeviceDriver::settle() {
     repaint_(device_.takeChangedRects());
+    if (trace::on() && device_.state().HeliPos != tracedHeliPos_) {
+        tracedHeliPos_ = device_.state().HeliPos;
+        trace::record("heli", tracedHeliPos_);
+    }
+    if (paused()) {
+        armed_ = false;
+        timer_.stop();
+        return;
+    }
     if (const auto due = device_.nextTimerDue()) {
-        const std::int64_t nanosLeft = std::max<std::int64_t>(0, *due * 1'000'000 - clock_->nanoseconds());
+        const std::int64_t nanosLeft = std::max<std::int64_t>(0, *due * 1'000'000 - deviceNanos());
         const std::int64_t wait = (nanosLeft + 500'000) / 1'000'000;
         armedFor_ = *due;
         armed_ = true;

@@ -46,7 +46,13 @@ public:
         return armed_ ? std::optional<std::int64_t>(armedFor_) : std::nullopt;
     }
 
-    std::int64_t elapsed() const { return clock_->milliseconds(); }
+    // The device's time: the clock's time since start, less the time it stood paused.
+    std::int64_t elapsed() const { return deviceNanos() / 1'000'000; }
+
+    // Freezes the device: its clock stands still and no timer fires until
+    // it resumes, where it stood. Input is the caller's to hold back.
+    void setPaused(bool paused);
+    bool paused() const { return pausedSince_ >= 0; }
 
     // Runs the device by a clock set by hand from now on; it must not read
     // less than the device's time. The driver does not own it. The Qt timer
@@ -59,6 +65,7 @@ public:
     const MonotonicClock& clock() const { return *clock_; }
 
 private:
+    std::int64_t deviceNanos() const { return (paused() ? pausedSince_ : clock_->nanoseconds()) - pausedNanos_; }
     void catchUp();
     void settle();
 
@@ -72,6 +79,11 @@ private:
     bool armed_ = false;
     // Whether the Qt timer wakes the driver (on the steady clock only).
     bool wakesItself_ = true;
+    // Real time spent paused, and when the pause began (-1: running).
+    std::int64_t pausedNanos_ = 0;
+    std::int64_t pausedSince_ = -1;
+    // For the trace: the helicopter's place last seen.
+    std::int32_t tracedHeliPos_ = -1;
 };
 
 }  // namespace zelvora::desktop

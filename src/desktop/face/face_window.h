@@ -13,10 +13,13 @@
 #include "desktop/face/face_pictures.h"
 #include "desktop/face/face_renderer.h"
 #include "desktop/face/face_scale.h"
+#include "desktop/app/trace.h"
+#include "desktop/input/held_keys.h"
 
 namespace zelvora::desktop {
 
 class DeviceDriver;
+class PlayerControls;
 
 class FaceWindow : public QWidget {
     Q_OBJECT
@@ -40,6 +43,27 @@ public:
     // The face's place in this window as it is shown now.
     FaceScale faceScale() const;
 
+    // Keys and the mouse go through the player's controls once they are
+    // given (bound keys, pause); straight to the device before.
+    void setControls(PlayerControls* controls) { controls_ = controls; }
+    // Shows over the face, outside the LCD, that the device is paused.
+    void setPausedLook(bool paused);
+    bool pausedLook() const { return pausedLook_; }
+    // Where the pop-up menu opens when it is not opened by the mouse.
+    QPoint centreOnScreen() const { return mapToGlobal(rect().center()); }
+
+    // Runs an input event; when tracing, the end of the repaint it causes is
+    // recorded as `paintedEvent` with the time since now.
+    template <typename Input>
+    void traceInput(const char* paintedEvent, Input&& input) {
+        if (trace::on()) {
+            keyPressedAt_ = trace::now();
+            paintedEvent_ = paintedEvent;
+        }
+        input();
+        keyPressedAt_ = 0;
+    }
+
     // Windows virtual-key codes for Qt keys, as the device knows them.
     static int virtualKey(int qtKey, const QString& text);
 
@@ -52,13 +76,20 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     bool event(QEvent* event) override;
 
 signals:
     void zoomChanged(int percent);
+    // The right button was let go over the face while the device is paused:
+    // the menu opens without the device.
+    void menuWanted();
 
 private:
     void updatePointer(const QPoint& position);
+    void keyReachesDevice(const KeyStroke& stroke, bool down, bool repeat);
+    bool mouseReachesDevice() const;
+    QString hintFor(ControlId control) const;
     QPoint facePoint(const QPointF& position) const;
 
     Device& device_;
@@ -69,10 +100,15 @@ private:
     // Keys taken for the zoom: their releases are not the device's either.
     std::set<int> zoomKeysDown_;
     ControlId pointerOver_ = ControlId::None;
+    PlayerControls* controls_ = nullptr;
+    HeldKeys heldKeys_;
+    bool pausedLook_ = false;
     // For the trace: when the key being handled was pressed, and when the
     // key whose repaint is pending was.
     std::int64_t keyPressedAt_ = 0;
     std::int64_t keyRepaintFrom_ = 0;
+    const char* paintedEvent_ = "key-painted";
+    const char* repaintEvent_ = "key-painted";
 };
 
 }  // namespace zelvora::desktop

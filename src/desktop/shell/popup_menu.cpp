@@ -37,9 +37,11 @@ PopupMenu::PopupMenu(QWidget* parent) : QMenu(parent) {
         connect(action, &QAction::triggered, this, [this, item] { emit itemChosen(item); });
         actions_[static_cast<int>(item)] = action;
     }
-    // The program's own items follow the device's, below a separator; the
-    // device never hears of them.
-    addSeparator()->setObjectName(QStringLiteral("PM_ProgramItems"));
+    // The program's items are not the device's: they reach it through no event of its own.
+    addSeparator()->setObjectName(QStringLiteral("programItems"));
+    controls_ = addAction(QStringLiteral("Controls..."));
+    controls_->setObjectName(QStringLiteral("controlsItem"));
+    connect(controls_, &QAction::triggered, this, &PopupMenu::controlsChosen);
     replays_ = addAction(QStringLiteral("Replays..."));
     replays_->setObjectName(QStringLiteral("PM_Replays"));
     connect(replays_, &QAction::triggered, this, &PopupMenu::replaysChosen);

@@ -15,7 +15,8 @@ public:
 
     // The action of an item; nullptr for a separator.
     QAction* actionFor(MenuItem item) const;
-    // The program's own item that opens the Replays window.
+    // The program's own items, after the device's below a separator.
+    QAction* controlsAction() const { return controls_; }
     QAction* replaysAction() const { return replays_; }
 
     // Opens at the pointer and returns at once; the choice arrives later
@@ -24,10 +25,12 @@ public:
 
 signals:
     void itemChosen(zelvora::MenuItem item);
+    void controlsChosen();
     void replaysChosen();
 
 private:
     QAction* actions_[kMenuItemCount] = {};
+    QAction* controls_ = nullptr;
     QAction* replays_ = nullptr;
 };
 
