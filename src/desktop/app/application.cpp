@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
 
+#include <cmath>
 #include <future>
 #include <iostream>
 
@@ -18,7 +20,7 @@ Application::Application(const DataLocation& data, std::optional<int> zoomPercen
     : shellFolder_(data.assets() + "/shell"), pictures_(data.assets() + "/face") {
     desktop_.setDocumentFolder(data.folder);
     store_.setProblemListener([this](const std::string& problem) { storeNotice_.report(problem); });
-    const int zoom = zoomPercent.value_or(zoomSettings_.load());
+    const int zoom = fittingZoom(zoomPercent.value_or(zoomSettings_.load()), zoomPercent.has_value());
     // Made while the sound check loads and the sound server answers.
     splash_ = std::make_unique<SplashWindow>(shellFolder_);
     trace::record("splash-made");
@@ -39,6 +41,11 @@ Application::Application(const DataLocation& data, std::optional<int> zoomPercen
         if (!zoomSettings_.save(percent))
             std::cerr << "zelvora: cannot keep the zoom in " << zoomSettings_.path().toStdString() << std::endl;
     });
+    desktop_.setPlaceListener([this](QPoint place) {
+        const double z = face_->zoom();
+        device_->mainWindowMoved(static_cast<int>(std::lround(place.x() / z)),
+                                 static_cast<int>(std::lround(place.y() / z)));
+    });
     menu_ = std::make_unique<PopupMenu>();
     desktop_.attach(
         face_.get(), splash_.get(), [this]() -> AboutWindow& { return aboutWindow(); }, menu_.get());
@@ -49,8 +56,24 @@ Application::Application(const DataLocation& data, std::optional<int> zoomPercen
                      [&] { driver.deliver([&] { device.Puls_PlayClick(); }); });
     QObject::connect(splash_.get(), &SplashWindow::linkClicked,
                      [&](Link link) { driver.deliver([&] { device.linkClick(link); }); });
+    // Before PLAY nothing has started: closing the splash ends the program.
+    QObject::connect(splash_.get(), &SplashWindow::closedBeforePlay, [] { QCoreApplication::quit(); });
     QObject::connect(menu_.get(), &PopupMenu::itemChosen,
                      [&](MenuItem item) { driver.deliver([&] { device.chooseMenuItem(item); }); });
+}
+
+int Application::fittingZoom(int percent, bool asked) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return percent;
+    const QSize area = screen->availableGeometry().size();
+    const int fitting = largestFittingZoom(percent, area);
+    if (fitting != percent && asked) {
+        const QSize size = FaceScale(percent / 100.0).windowSize();
+        std::cerr << "zelvora: --zoom " << percent << ": the face at " << percent << " % (" << size.width() << " x "
+                  << size.height() << ") is larger than the screen's free area (" << area.width() << " x "
+                  << area.height() << "); shown at " << fitting << " %" << std::endl;
+    }
+    return fitting;
 }
 
 AboutWindow& Application::aboutWindow() {

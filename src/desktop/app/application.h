@@ -62,6 +62,9 @@ public:
 
 private:
     void picturesRead();
+    // The zoom lowered to the largest that fits the screen; one asked for on
+    // the command line is told on stderr when lowered.
+    static int fittingZoom(int percent, bool asked);
 
     QString shellFolder_;
     // Receives the news that the face's pictures are read, on the interface

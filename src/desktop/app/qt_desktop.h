@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
 #include <QString>
 
 #include <functional>
@@ -40,6 +41,15 @@ public:
     void errorBox(const std::string& text) override;
     void quit() override;
 
+    // Told the face's real place (logical pixels) whenever it differs from
+    // the one the device asked for or the window system moved it.
+    void setPlaceListener(std::function<void(QPoint)> listener) { placeListener_ = std::move(listener); }
+    // Whether the face still waits off the screen for PLAY.
+    bool faceParked() const { return parked_; }
+    // After a drag, a zoom or a change of the screens: at least a grip of
+    // the face stays on a screen; `whole` brings all of it onto the nearest one.
+    void keepFaceInReach(bool whole = false);
+
     // Shows the error boxes raised so far, one after the other, each modal.
     void showPendingErrors();
     // How an error box is shown; a modal message box unless replaced.
@@ -52,6 +62,8 @@ private:
     // a compositor that places windows itself would show it anywhere.
     void updateFaceMapping();
     double zoom() const;
+    void watchScreens();
+    void reportPlace();
 
     FaceWindow* face_ = nullptr;
     SplashWindow* splash_ = nullptr;
@@ -59,6 +71,10 @@ private:
     bool aboutMade_ = false;
     PopupMenu* menu_ = nullptr;
     bool faceShown_ = false;
+    // Until PLAY the face waits at its place off the screen, unmapped.
+    bool parked_ = true;
+    bool screensChangePending_ = false;
+    std::function<void(QPoint)> placeListener_;
     QString documentFolder_;
     std::vector<QString> pendingErrors_;
     bool errorsScheduled_ = false;
