@@ -18,6 +18,11 @@
 
 namespace zelvora::desktop {
 
+bool QtDesktop::goesOnAfter(const QString& errorText) {
+    // Without sound the device plays on silent: a warning, not a stop.
+    return errorText.startsWith(QLatin1String("No sound device"));
+}
+
 void QtDesktop::attach(FaceWindow* face, SplashWindow* splash, AboutSource about, PopupMenu* menu) {
     face_ = face;
     splash_ = splash;
@@ -153,7 +158,22 @@ void QtDesktop::popupMenu() {
 }
 
 void QtDesktop::shellOpen(const std::string& target) {
-    desktop::shellOpen(target, documentFolder_.isEmpty() ? QDir::currentPath() : documentFolder_);
+    // The desktop here shows nothing when it cannot open a target, so the program does.
+    desktop::shellOpen(target, documentFolder_.isEmpty() ? QDir::currentPath() : documentFolder_,
+                       [this](const QString& message) { presentOpenFailure(message); });
+}
+
+void QtDesktop::presentOpenFailure(const QString& message) {
+    if (presentOpenFailure_) {
+        presentOpenFailure_(message);
+        return;
+    }
+    // Small and non-modal: the device runs on behind it.
+    auto* box = new QMessageBox(QMessageBox::Warning, kApplicationTitle, message, QMessageBox::Ok);
+    box->setObjectName(QStringLiteral("OpenFailureBox"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
 }
 
 void QtDesktop::errorBox(const std::string& text) {
@@ -171,6 +191,8 @@ void QtDesktop::showPendingErrors() {
         pendingErrors_.erase(pendingErrors_.begin());
         if (presentError_)
             presentError_(text);
+        else if (goesOnAfter(text))
+            QMessageBox::warning(nullptr, kApplicationTitle, text);
         else
             QMessageBox::critical(nullptr, kApplicationTitle, text);
     }

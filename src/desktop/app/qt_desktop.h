@@ -54,6 +54,14 @@ public:
     void showPendingErrors();
     // How an error box is shown; a modal message box unless replaced.
     void setErrorPresenter(std::function<void(const QString&)> present) { presentError_ = std::move(present); }
+    // Whether the error box of this text is a warning, after which all but
+    // the failed part works; the others carry the stop icon.
+    static bool goesOnAfter(const QString& errorText);
+    // How a target the desktop could not open is told; a small non-modal
+    // warning box unless replaced.
+    void setOpenFailurePresenter(std::function<void(const QString&)> present) {
+        presentOpenFailure_ = std::move(present);
+    }
 
 private:
     QWidget& widget(Window window);
@@ -62,6 +70,7 @@ private:
     // a compositor that places windows itself would show it anywhere.
     void updateFaceMapping();
     double zoom() const;
+    void presentOpenFailure(const QString& message);
     void watchScreens();
     void reportPlace();
 
@@ -79,6 +88,7 @@ private:
     std::vector<QString> pendingErrors_;
     bool errorsScheduled_ = false;
     std::function<void(const QString&)> presentError_;
+    std::function<void(const QString&)> presentOpenFailure_;
 };
 
 }  // namespace zelvora::desktop
