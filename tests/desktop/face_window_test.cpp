@@ -15,6 +15,7 @@
 #include "desktop/app/application.h"
 #include "desktop/face/face_renderer.h"
 #include "desktop/face/face_window.h"
+#include "desktop/shell/popup_menu.h"
 #include "program_test_support.h"
 #include "shell_test_support.h"
 
@@ -282,6 +283,74 @@ TEST_F(Program, BeforePlayTheFaceStaysParkedOffTheScreen) {
     EXPECT_EQ(face.pos(), QPoint(-600, -500));
     EXPECT_FALSE(face.isVisible());
     EXPECT_EQ(program->device().windowLeft(), -600);
+}
+
+TEST_F(Program, F11ShowsTheFaceOnTheWholeScreenCentredOnBlackAndBack) {
+    play();
+    FaceWindow& face = program->faceWindow();
+    const QPoint place = face.pos();
+    // Held GAME A latches the helicopter on any key the device sees; F11 is not one.
+    program->driver().deliver(
+        [this] { program->device().pressControl(ControlId::Puls_GameA, MouseButton::Left, 5, 5); });
+    QTest::keyClick(&face, Qt::Key_F11);
+    EXPECT_FALSE(program->device().state().MoveLatch) << "F11 is the desktop's, not the device's";
+    program->driver().deliver(
+        [this] { program->device().releaseControl(ControlId::Puls_GameA, MouseButton::Left, 5, 5); });
+    ASSERT_TRUE(face.isFullScreenView());
+    EXPECT_TRUE(program->popupMenu().fullScreenAction()->isChecked());
+    const QRect screen = face.screen()->geometry();
+    EXPECT_EQ(face.geometry(), screen);
+    // As large as fits, centred: black bars at the sides of a wider screen.
+    const FaceScale scale = face.faceScale();
+    EXPECT_TRUE(scale.windowSize().width() == screen.width() || scale.windowSize().height() == screen.height());
+    const QImage shown = face.grab().toImage();
+    const QPoint offset((screen.width() - scale.windowSize().width()) / 2,
+                        (screen.height() - scale.windowSize().height()) / 2);
+    for (const QPoint corner : {QPoint(0, 0), QPoint(screen.width() - 1, screen.height() - 1)})
+        EXPECT_EQ(shown.pixelColor(corner), QColor(Qt::black)) << corner.x() << "," << corner.y();
+    EXPECT_NE(shown.pixelColor(offset + QPoint(scale.windowSize().width() / 2, 20)), QColor(Qt::black));
+    // A click lands on the control drawn under it.
+    const QRect time = scale.toPixels(controlInfo(ControlId::Puls_Time).rect()).translated(offset);
+    QTest::mousePress(&face, Qt::LeftButton, Qt::NoModifier, time.center());
+    EXPECT_FALSE(program->device().face().IsShown(ControlId::Puls_Time));
+    QTest::mouseRelease(&face, Qt::LeftButton, Qt::NoModifier, time.center());
+    // A drag does not move a face that fills the screen.
+    program->driver().deliver([this] {
+        program->device().mouseDown(200, 150, MouseButton::Left);
+        program->device().mouseMove(260, 190, true);
+        program->device().mouseUp(260, 190, MouseButton::Left);
+    });
+    EXPECT_EQ(face.geometry(), screen);
+
+    // The menu item returns, as F11 again does.
+    program->popupMenu().fullScreenAction()->trigger();
+    EXPECT_FALSE(face.isFullScreenView());
+    EXPECT_EQ(face.geometry(), QRect(place, QSize(559, 440)));
+    EXPECT_EQ(QPoint(program->device().windowLeft(), program->device().windowTop()), place);
+    QTest::keyClick(&face, Qt::Key_F11);
+    EXPECT_TRUE(face.isFullScreenView());
+    QTest::keyClick(&face, Qt::Key_F11);
+    EXPECT_FALSE(face.isFullScreenView());
+    QTest::keyClick(&face, Qt::Key_Escape);
+    EXPECT_TRUE(program->device().quitRequested()) << "Esc stays Exit";
+}
+
+TEST_F(Program, AlwaysOnTopIsKeptBetweenRuns) {
+    play();
+    EXPECT_FALSE(program->faceWindow().isOnTop());
+    program->popupMenu().onTopAction()->trigger();
+    EXPECT_TRUE(program->faceWindow().isOnTop());
+    EXPECT_TRUE(program->faceWindow().isVisible()) << "still on the screen";
+    program.reset();
+    start();
+    EXPECT_TRUE(program->faceWindow().isOnTop());
+    EXPECT_TRUE(program->popupMenu().onTopAction()->isChecked());
+    program->popupMenu().onTopAction()->trigger();
+    program.reset();
+    start();
+    EXPECT_FALSE(program->faceWindow().isOnTop());
+    QFile settings(config.filePath("Quenmoth/zelvora-view.conf"));
+    EXPECT_EQ(settings.permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
 }
 
 TEST_F(Program, ShortcutKeysOnTheFaceGoToTheMenuFirst) {

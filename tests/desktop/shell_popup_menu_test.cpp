@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "desktop/shell/popup_menu.h"
@@ -53,6 +54,9 @@ TEST_F(PopupMenuTest, ShowsTheItemsInOrderWithShortcutTextsStatesAndSeparators) 
         {false, "Open 'Manual.exe'", "F4", false, false},
         {true, "", "", true, false},
         {false, "E&xit", "Esc", true, false},
+        {true, "", "", true, false},
+        {false, "Full screen", "F11", true, false},
+        {false, "Always on top", "", true, false},
     };
     const QList<QAction*> actions = menu->actions();
     ASSERT_EQ(actions.size(), static_cast<qsizetype>(std::size(rows)));
@@ -64,9 +68,9 @@ TEST_F(PopupMenuTest, ShowsTheItemsInOrderWithShortcutTextsStatesAndSeparators) 
         if (row.separator) continue;
         // A menu draws the text after a tab in its shortcut column.
         const QStringList columns = action->text().split(QLatin1Char('\t'));
-        ASSERT_EQ(columns.size(), 2);
+        ASSERT_EQ(columns.size(), std::string_view(row.shortcut).empty() ? 1 : 2);
         EXPECT_EQ(columns[0].toStdString(), row.caption);
-        EXPECT_EQ(columns[1].toStdString(), row.shortcut);
+        EXPECT_EQ(columns.value(1).toStdString(), row.shortcut);
         EXPECT_EQ(action->isEnabled(), row.enabled);
         EXPECT_EQ(action->font().bold(), row.bold);
     }

@@ -1,11 +1,13 @@
 #include "desktop/app/application.h"
 
 #include "desktop/app/trace.h"
+#include "desktop/store/view_settings.h"
 #include "desktop/sound/sound_module_entry.h"
 #include "desktop/sound/staged_sound.h"
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QAction>
 #include <QMessageBox>
 #include <QScreen>
 
@@ -47,6 +49,7 @@ Application::Application(const DataLocation& data, std::optional<int> zoomPercen
                                  static_cast<int>(std::lround(place.y() / z)));
     });
     menu_ = std::make_unique<PopupMenu>();
+    connectWindowItems();
     desktop_.attach(
         face_.get(), splash_.get(), [this]() -> AboutWindow& { return aboutWindow(); }, menu_.get());
 
@@ -60,6 +63,34 @@ Application::Application(const DataLocation& data, std::optional<int> zoomPercen
     QObject::connect(splash_.get(), &SplashWindow::closedBeforePlay, [] { QCoreApplication::quit(); });
     QObject::connect(menu_.get(), &PopupMenu::itemChosen,
                      [&](MenuItem item) { driver.deliver([&] { device.chooseMenuItem(item); }); });
+}
+
+namespace {
+// The face above other windows, kept between runs in the view settings file.
+const QString kOnTopKey = QStringLiteral("window.on_top");
+}  // namespace
+
+void Application::connectWindowItems() {
+    QAction* fullScreen = menu_->fullScreenAction();
+    QObject::connect(fullScreen, &QAction::triggered, [this](bool on) { face_->setFullScreenView(on); });
+    QObject::connect(face_.get(), &FaceWindow::fullScreenChanged, fullScreen, &QAction::setChecked);
+
+    store::ViewSettings settings(zoomSettings_.path());
+    settings.load();
+    const bool onTop = settings.value(kOnTopKey).value_or(QString()) == QLatin1String("1");
+    face_->setOnTop(onTop);
+    QAction* onTopItem = menu_->onTopAction();
+    onTopItem->setChecked(onTop);
+    QObject::connect(onTopItem, &QAction::triggered, [this](bool on) {
+        face_->setOnTop(on);
+        store::ViewSettings kept(zoomSettings_.path());
+        kept.load();
+        kept.setValue(kOnTopKey, on ? QStringLiteral("1") : QStringLiteral("0"));
+        QString error;
+        if (!kept.save(&error))
+            std::cerr << "zelvora: cannot keep \"Always on top\" in " << kept.path().toStdString() << ": "
+                      << error.toStdString() << std::endl;
+    });
 }
 
 int Application::fittingZoom(int percent, bool asked) {

@@ -62,6 +62,8 @@ public:
 
 private:
     void picturesRead();
+    // The pop-up menu's "Full screen" and "Always on top", the latter as the last run left it.
+    void connectWindowItems();
     // The zoom lowered to the largest that fits the screen; one asked for on
     // the command line is told on stderr when lowered.
     static int fittingZoom(int percent, bool asked);

@@ -183,6 +183,17 @@ void FaceWindow::setFullScreenView(bool on) {
     emit fullScreenChanged(on);
 }
 
+void FaceWindow::setOnTop(bool on) {
+    if (isOnTop() == on) return;
+    // A change of the window's flags takes it off the screen; it comes back as it was.
+    const bool shown = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    if (shown) {
+        show();
+        activateWindow();
+    }
+}
+
 void FaceWindow::fitFullScreen() {
     if (!fullScreen_) return;
     const QScreen* shownOn = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();

@@ -42,6 +42,9 @@ public:
     bool isFullScreenView() const { return fullScreen_; }
     // Fills the screen the face is on again (after the screens changed).
     void fitFullScreen();
+    // Keeps the face above other windows, or lets them cover it again.
+    void setOnTop(bool on);
+    bool isOnTop() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
     // Checks the pictures the face is drawn from now from their files'
     // headers (throws PictureError when they cannot be used).
     void checkPictures() { pictures_.check(faceScale().pictureScale()); }

@@ -37,6 +37,14 @@ PopupMenu::PopupMenu(QWidget* parent) : QMenu(parent) {
         connect(action, &QAction::triggered, this, [this, item] { emit itemChosen(item); });
         actions_[static_cast<int>(item)] = action;
     }
+    // The window's own items, which the device knows nothing of.
+    addSeparator()->setObjectName(QStringLiteral("PM_WindowItems"));
+    fullScreen_ = addAction(QStringLiteral("Full screen\tF11"));
+    fullScreen_->setObjectName(QStringLiteral("PM_FullScreen"));
+    fullScreen_->setCheckable(true);
+    onTop_ = addAction(QStringLiteral("Always on top"));
+    onTop_->setObjectName(QStringLiteral("PM_AlwaysOnTop"));
+    onTop_->setCheckable(true);
 }
 
 QAction* PopupMenu::actionFor(MenuItem item) const { return actions_[static_cast<int>(item)]; }

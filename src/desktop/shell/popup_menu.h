@@ -16,6 +16,12 @@ public:
     // The action of an item; nullptr for a separator.
     QAction* actionFor(MenuItem item) const;
 
+    // The desktop's own items, after the device's below a separator: the
+    // face on the whole screen (F11), and the face above other windows.
+    // Both are checkable and show the state they switch.
+    QAction* fullScreenAction() const { return fullScreen_; }
+    QAction* onTopAction() const { return onTop_; }
+
     // Opens at the pointer and returns at once; the choice arrives later
     // through itemChosen.
     void openAtPointer();
@@ -25,6 +31,8 @@ signals:
 
 private:
     QAction* actions_[kMenuItemCount] = {};
+    QAction* fullScreen_ = nullptr;
+    QAction* onTop_ = nullptr;
 };
 
 }  // namespace zelvora::desktop
