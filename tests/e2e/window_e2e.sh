@@ -11,8 +11,6 @@ bin=$1
 start_x 1920x1080x24
 start_sound
 dir=$(make_run_dir "$bin")
-# A green desktop, to tell it from the face.
-xsetroot -solid '#00c000'
 
 # A stand-in for the desktop's opener that talks, notes what it is asked to
 # open and ends with the status in the file "status".
@@ -206,6 +204,29 @@ xdotool key --window "$face" ctrl+0
 wait_for 5 window_sized "$face" 559 440
 corner_shows_desktop "openbox and a compositor"
 drags_past_every_edge "openbox"
+
+# Full screen under the window manager.
+xdotool mousemove $((fx + 280)) $((fy + 20)) click 1
+wait_for 3 window_has_focus "$face"
+xdotool key --window "$face" F11
+check "openbox: F11 fills the screen" wait_until 5 window_at "$face" 0 0 "$sw" "$sh"
+xdotool key --window "$face" F11
+check "openbox: F11 again returns the face to its place" wait_until 5 window_at "$face" "$fx" "$fy" 559 440
+
+# "Always on top", the menu's last item, asks the window manager to keep the
+# face above the others, this run and the next.
+on_top() { xprop -id "$face" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_ABOVE; }
+program_windows() { xdotool search --onlyvisible --class zelvora 2>/dev/null | wc -l; }
+menu_open() { (($(program_windows) >= 2)); }
+xdotool mousemove $((fx + 30)) $((fy + 400)) click 3
+wait_for 5 menu_open
+xdotool key Up Return
+face=$(wait_window "Zelvora Simulator")
+check "openbox: \"Always on top\" keeps the face above other windows" wait_until 5 on_top
+quit_program
+start_program "$dir"
+play 559 440
+check "openbox: ... also in the next run" wait_until 5 on_top
 quit_program
 
 e2e_finish
