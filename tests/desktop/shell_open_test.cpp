@@ -136,7 +136,8 @@ TEST_F(ShellOpenTest, HandsTheReadmeAndTheLinksToTheOpenerWhoseWordsStayQuiet) {
     installOpener(0);
     for (const std::string& target : {std::string(".\\readme.txt"), std::string(kEmailLink), std::string(kHttpLink)})
         EXPECT_EQ(open(target), "") << target;
-    EXPECT_EQ(asked(), QStringList({path, QString::fromLatin1(kEmailLink), QString::fromLatin1(kHttpLink)}));
+    EXPECT_EQ(asked(), QStringList({QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded),
+                                    QString::fromLatin1(kEmailLink), QString::fromLatin1(kHttpLink)}));
     EXPECT_TRUE(told.isEmpty()) << told.join('|').toStdString();
 }
 

@@ -159,7 +159,7 @@ check "F11 again returns the face to its place" wait_until 5 window_at "$face" "
 echo 0 >"$opener/status"
 xdotool key --window "$face" F2
 wait_for 5 file_filled "$opener/asked"
-check "F2 hands the read-me to the opener" grep -qx "$dir/readme.txt" "$opener/asked"
+check "F2 hands the read-me to the opener" grep -qx "file://$dir/readme.txt" "$opener/asked"
 # F2 with an opener that finds no program: a box, and the reason on stderr.
 echo 3 >"$opener/status"
 xdotool key --window "$face" F2

@@ -116,7 +116,8 @@ void shellOpen(const std::string& target, const QString& documentFolder, OpenFai
     if (!output->open()) output.reset();
     auto* process = new QProcess(QCoreApplication::instance());
     process->setProgram(opener);
-    process->setArguments({url->isLocalFile() ? url->toLocalFile() : url->toString(QUrl::FullyEncoded)});
+    // A file goes as a file: URL, as the desktop's own programs hand files over.
+    process->setArguments({url->toString(QUrl::FullyEncoded)});
     process->setProcessChannelMode(QProcess::MergedChannels);
     if (output)
         process->setStandardOutputFile(output->fileName());
