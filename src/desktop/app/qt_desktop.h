@@ -44,8 +44,6 @@ public:
     // Told the face's real place (logical pixels) whenever it differs from
     // the one the device asked for or the window system moved it.
     void setPlaceListener(std::function<void(QPoint)> listener) { placeListener_ = std::move(listener); }
-    // Whether the face still waits off the screen for PLAY.
-    bool faceParked() const { return parked_; }
     // After a drag, a zoom or a change of the screens: at least a grip of
     // the face stays on a screen; `whole` brings all of it onto the nearest one.
     void keepFaceInReach(bool whole = false);
