@@ -1,7 +1,11 @@
 // The scenario runner on arbitrary text: it reports what it cannot
-// understand and never crashes. Very long waits and repeats only cost time,
-// so texts that ask for them are passed over.
+// understand and never crashes, whatever its repeated blocks and counters
+// ask for: the lines a text may run are capped low, so that deep nesting,
+// large counts and empty blocks all reach the runner's bounds quickly. Long
+// waits only cost time, so texts that ask for them are passed over.
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 
@@ -9,28 +13,33 @@
 
 namespace {
 
-// Waits beyond a minute of virtual time or repeats beyond a hundred, and
-// counters set or stepped by as much as a repeat.
-bool asksForLongRuns(const std::string& text) {
+// A wait beyond a minute of virtual time, or one given by a counter, whose
+// value a repeated `add` can make as large as it likes.
+bool asksForLongWaits(const std::string& text) {
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
         std::istringstream words(line);
         std::string command, count;
         words >> command >> count;
-        const bool counter = command == "set" || command == "add";
-        if (counter) words >> count;  // the value, after the counter's name
-        if ((command == "wait" && count.size() > 5) || ((command == "repeat" || counter) && count.size() > 2))
-            return true;
+        if (command == "wait" && (count.size() > 5 || count.find('$') != std::string::npos)) return true;
     }
     return false;
 }
+
+constexpr std::int64_t kLinesRun = 20000;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    if (asksForLongRuns(text)) return -1;
+    if (asksForLongWaits(text)) return -1;
     std::ostringstream out;
-    zelvora::scenario::runScenarioText("fuzz.scenario", text, {1000, 700, 1200, 120}, out);
+    const auto result =
+        zelvora::scenario::runScenarioText("fuzz.scenario", text, {1000, 700, 1200, 120}, out, kLinesRun);
+    // A file that stops with an error says where, in the one form for it.
+    if (result.error && out.str().find("fuzz.scenario:") == std::string::npos) {
+        std::fprintf(stderr, "an error without its place:\n%s\n", out.str().c_str());
+        std::abort();
+    }
     return 0;
 }

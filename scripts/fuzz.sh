@@ -5,7 +5,8 @@
 #
 #   scripts/fuzz.sh build                   build only
 #   scripts/fuzz.sh run SECONDS [TARGET...] build, then run each target (device,
-#                                           scenario, store, wav; default all)
+#                                           scenario, store, view_settings, wav, replay;
+#                                           default all)
 #
 # New inputs a run finds are kept in build-fuzz/corpus/TARGET and used again
 # by the next run; a failing input is written to build-fuzz/crashes/.
@@ -21,8 +22,8 @@ configure_and_build() {
       -DZELVORA_WERROR=ON -DZELVORA_BUILD_FUZZ=ON -DZELVORA_BUILD_ARTGEN=OFF -DZELVORA_BUILD_BENCHMARKS=OFF >/dev/null
   fi
   if ! cmake --build "$build" -j"$(nproc)" --target \
-      zelvora_fuzz_device zelvora_fuzz_scenario zelvora_fuzz_store zelvora_fuzz_wav \
-      core_tests zelvora-scenario zelvora_store_tests zelvora_store_writer zelvora_sound_tests >"$build/build.log" 2>&1; then
+      zelvora_fuzz_device zelvora_fuzz_scenario zelvora_fuzz_store zelvora_fuzz_view_settings zelvora_fuzz_wav zelvora_fuzz_replay \
+      core_tests replay_tests zelvora-scenario zelvora_store_tests zelvora_store_writer zelvora_sound_tests >"$build/build.log" 2>&1; then
     tail -n 40 "$build/build.log"
     echo "building in $build FAILED (log: $build/build.log)"
     return 1
@@ -31,8 +32,11 @@ configure_and_build() {
 
 seeds() {
   case "$1" in
-    device | scenario) echo "$root/tests/scenarios" ;;
+    device) echo "$root/tests/scenarios" ;;
+    scenario) printf '%s\n' "$root/tests/scenarios" "$root/fuzz/corpus/scenario" ;;
+    replay) echo "$root/fuzz/corpus/replay" ;;
     store) echo "$root/fuzz/corpus/store" ;;
+    view_settings) echo "$root/fuzz/corpus/view_settings" ;;
     wav) echo "$root/assets/SOUND" ;;
   esac
 }
@@ -40,7 +44,8 @@ seeds() {
 max_len() {
   case "$1" in
     device | store) echo 4096 ;;
-    scenario) echo 16384 ;;
+    scenario | replay) echo 16384 ;;
+    view_settings) echo 70000 ;;  # past the file's size limit
     wav) echo 131072 ;;
   esac
 }
@@ -50,11 +55,12 @@ run_target() {
   local corpus="$build/corpus/$target" crashes="$build/crashes/"
   mkdir -p "$corpus" "$crashes"
   echo "fuzzing $target for $seconds s"
-  local log="$build/fuzz-$target.log"
+  local log="$build/fuzz-$target.log" seed_dirs
+  mapfile -t seed_dirs < <(seeds "$target")
   # Leaks are checked per input; the Qt parts keep their caches to the end.
   if ! ASAN_OPTIONS=detect_leaks=0 "$build/bin/zelvora_fuzz_$target" -max_total_time="$seconds" \
       -max_len="$(max_len "$target")" -timeout=25 -print_final_stats=1 -artifact_prefix="$crashes" \
-      "$corpus" "$(seeds "$target")" >"$log" 2>&1; then
+      "$corpus" "${seed_dirs[@]}" >"$log" 2>&1; then
     tail -n 40 "$log"
     echo "fuzzing $target FAILED (log: $log)"
     return 1
@@ -69,7 +75,7 @@ case "$command" in
     seconds=${2:?usage: scripts/fuzz.sh run SECONDS [TARGET...]}
     shift 2
     targets=("$@")
-    [[ ${#targets[@]} -eq 0 ]] && targets=(device scenario store wav)
+    [[ ${#targets[@]} -eq 0 ]] && targets=(device scenario store view_settings wav replay)
     configure_and_build
     for target in "${targets[@]}"; do run_target "$target" "$seconds"; done
     ;;

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The core, the scenario runner with every scenario file, the high-score
+# The core, the scenario runner with every scenario file, the replays, the high-score
 # store and the sound-file reader built and run under AddressSanitizer and
 # UndefinedBehaviorSanitizer (in build-fuzz/, with clang), then each fuzz
 # target for a bounded time (default 30 s each).
@@ -8,5 +8,5 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-30}
 "$root/scripts/fuzz.sh" build
 ctest --test-dir "$root/build-fuzz" --output-on-failure --timeout 600 -j"$(nproc)" \
-  -R '^(core_tests\.|scenario/|SettingsText|SettingsLocation|SettingsStore|Cases/BrokenWavFile|Encodings/ReadableWavFile|WavFile\.)'
+  -R '^(core_tests\.|replay_tests\.|scenario/|SettingsText|SettingsLocation|SettingsStore|BackgroundSettingsStore|Cases/BrokenWavFile|Encodings/ReadableWavFile|WavFile\.)'
 "$root/scripts/fuzz.sh" run "$seconds"

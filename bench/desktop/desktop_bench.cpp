@@ -9,12 +9,18 @@
 //            from the program's own trace, during scripted play; idle and with
 //            a CPU hog on every core
 //   exit     Esc to the process gone
+//   pad      a game controller (SDL's virtual one, through the program's test
+//            seam): CPU and wake-ups in clock mode with it connected and idle,
+//            and button press to the end of the repaint, idle and loaded
+//   holds    holds of an arrow key of 0.3 to 2 s, half of them with a CPU hog
+//            on every core: the places the helicopter moved beyond one
 //
 // Runs everything in a private X server (Xvfb) with a private sound server
 // (PulseAudio with a null output), with input through xdotool. The program
 // and its files are looked up beside this executable.
 //
-//   zelvora-bench-desktop [--pairs N] [--idle-seconds S] [--play-seconds S] [--exits N] [--only NAME]
+//   zelvora-bench-desktop [--pairs N] [--idle-seconds S] [--play-seconds S] [--exits N] [--holds N]
+//                         [--only NAME]
 
 #include <xcb/xcb.h>
 
@@ -72,6 +78,7 @@ struct Options {
     int idleRounds = 3;
     int playSeconds = 60;
     int exits = 10;
+    int holds = 200;
     std::string only;
 };
 
@@ -270,9 +277,10 @@ struct Bench {
     // not survive, whenever its last client leaves.
     MapWatch* watch = nullptr;
 
-    pid_t startProgram(const fs::path& trace = {}) const {
+    pid_t startProgram(const fs::path& trace = {}, const fs::path& controller = {}) const {
         std::vector<std::pair<std::string, std::string>> env;
         if (!trace.empty()) env.emplace_back("ZELVORA_TRACE", trace.string());
+        if (!controller.empty()) env.emplace_back("ZELVORA_TEST_CONTROLLER", controller.string());
         return spawn({(bin / "zelvora").string()}, bin, env, tmp / "program.log");
     }
     pid_t startBare(bool blink, const fs::path& trace = {}) const {
@@ -545,6 +553,146 @@ void benchExit(const Bench& bench) {
     std::printf("         of which the system's ending of the process  median %6.2f ms\n", median(exitCalls));
 }
 
+// --- controls ----------------------------------------------------------
+
+// The program's test controller: a named pipe the program reads commands from.
+class ControllerPipe {
+public:
+    explicit ControllerPipe(const fs::path& path) : path_(path) {
+        fs::remove(path);
+        if (mkfifo(path.c_str(), 0600) != 0) throw std::runtime_error("cannot make the controller's pipe");
+        // Held open both ways, so that neither side waits for the other.
+        fd_ = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    }
+    ~ControllerPipe() {
+        close(fd_);
+        fs::remove(path_);
+    }
+    ControllerPipe(const ControllerPipe&) = delete;
+    ControllerPipe& operator=(const ControllerPipe&) = delete;
+    void send(const std::string& line) {
+        const std::string text = line + "\n";
+        [[maybe_unused]] const ssize_t written = write(fd_, text.data(), text.size());
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+    int fd_ = -1;
+};
+
+void benchPad(const Bench& bench) {
+    MapWatch& watch = *bench.watch;
+    ControllerPipe pipe(bench.tmp / "controller");
+    // Clock mode with the controller connected and idle (the program
+    // without one: the idle figures above).
+    watch.drain();
+    const pid_t program = bench.startProgram({}, pipe.path());
+    const bool up = watch.waitFor(kSplashTitle, 20'000).has_value();
+    sleepMs(500);
+    pipe.send("attach");
+    clickPlay();
+    sleepMs(4000);
+    if (!up) throw std::runtime_error("the splash window never came");
+    std::vector<double> cpu, wakes;
+    for (int round = 0; round < bench.options.idleRounds; ++round) {
+        const Nanos start = now();
+        const Nanos p0 = cpuNanos(program);
+        const long pw0 = mainThreadWakeUps(program);
+        sleepMs(bench.options.idleSeconds * 1000);
+        const double seconds = static_cast<double>(now() - start) / 1e9;
+        cpu.push_back(static_cast<double>(cpuNanos(program) - p0) / 1e9 / seconds * 100);
+        wakes.push_back(static_cast<double>(mainThreadWakeUps(program) - pw0) / seconds);
+    }
+    stop(program);
+    std::printf(
+        "pad:     clock mode, controller idle      CPU %.3f %% of a core, %.1f wake-ups/s (medians of %d x %d s)\n",
+        median(cpu), median(wakes), bench.options.idleRounds, bench.options.idleSeconds);
+
+    // Button to the end of the repaint, in a game, idle and loaded.
+    for (const bool loaded : {false, true}) {
+        watch.drain();
+        const fs::path trace = bench.tmp / (loaded ? "pad-loaded.trace" : "pad.trace");
+        const pid_t played = bench.startProgram(trace, pipe.path());
+        if (!watch.waitFor(kSplashTitle, 20'000)) throw std::runtime_error("the splash window never came");
+        sleepMs(500);
+        pipe.send("attach");
+        clickPlay();
+        sleepMs(3000);
+        pipe.send("down a");
+        pipe.send("up a");
+        const std::vector<pid_t> hogs = loaded ? startHogs() : std::vector<pid_t>{};
+        for (int step = 0; step * 500 < bench.options.playSeconds * 1000; ++step) {
+            if (step > 0 && step % 30 == 0) {
+                pipe.send("down a");
+                pipe.send("up a");
+            }
+            pipe.send("down dpleft");
+            pipe.send("up dpleft");
+            sleepMs(250);
+            pipe.send("down dpright");
+            pipe.send("up dpright");
+            sleepMs(250);
+        }
+        for (pid_t hog : hogs) stop(hog);
+        stop(played);
+        std::vector<double> painted;
+        for (const Record& r : readTrace(trace))
+            if (r.event == "pad-painted") painted.push_back(static_cast<double>(r.a) / 1e6);
+        std::printf("         button to end of repaint, %-7s %s\n", loaded ? "loaded" : "idle",
+                    spread(painted).c_str());
+    }
+}
+
+// Holds of the left arrow from place 5, each after a fresh GAME A press:
+// the helicopter must go to 4 and no further.
+void benchHolds(const Bench& bench) {
+    MapWatch& watch = *bench.watch;
+    watch.drain();
+    const fs::path trace = bench.tmp / "holds.trace";
+    const pid_t program = bench.startProgram(trace);
+    if (!watch.waitFor(kSplashTitle, 20'000)) throw std::runtime_error("the splash window never came");
+    sleepMs(500);
+    clickPlay();
+    sleepMs(3000);
+    const auto moves = [&] {
+        int n = 0;
+        for (const Record& r : readTrace(trace))
+            if (r.event == "heli" && r.a != 5) ++n;
+        return n;
+    };
+    const auto keyUps = [&] {
+        int n = 0;
+        for (const Record& r : readTrace(trace))
+            if (r.event == "key-up" && r.a == 37) ++n;
+        return n;
+    };
+    int extra[2] = {0, 0}, holds[2] = {0, 0};
+    std::vector<pid_t> hogs;
+    unsigned seed = 12345;
+    for (int i = 0; i < bench.options.holds; ++i) {
+        const bool loaded = i >= bench.options.holds / 2;
+        if (loaded && hogs.empty()) hogs = startHogs();
+        run({"xdotool", "key", "a"});
+        sleepMs(150);
+        const int before = moves(), upsBefore = keyUps();
+        seed = seed * 1103515245 + 12345;
+        const int holdMs = 300 + static_cast<int>((seed >> 8) % 1701);
+        run({"xdotool", "keydown", "Left"});
+        sleepMs(holdMs);
+        run({"xdotool", "keyup", "Left"});
+        for (int wait = 0; wait < 100 && keyUps() == upsBefore; ++wait) sleepMs(20);
+        extra[loaded] += std::max(0, moves() - before - 1);
+        ++holds[loaded];
+    }
+    for (pid_t hog : hogs) stop(hog);
+    stop(program);
+    std::printf(
+        "holds:   extra moves of the helicopter   idle %d over %d holds   with a CPU hog on every core %d over %d "
+        "holds  (0.3 to 2 s each)\n",
+        extra[0], holds[0], extra[1], holds[1]);
+}
+
 Options parse(int argc, char** argv) {
     Options o;
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -558,6 +706,8 @@ Options parse(int argc, char** argv) {
             o.playSeconds = std::max(1, std::atoi(value));
         else if (name == "--exits")
             o.exits = std::max(1, std::atoi(value));
+        else if (name == "--holds")
+            o.holds = std::max(2, std::atoi(value));
         else if (name == "--only")
             o.only = value;
         else
@@ -590,6 +740,8 @@ int main(int argc, char** argv) {
                 playOnce(bench, true);
             }
             if (wanted("exit") || wanted("play")) benchExit(bench);
+            if (wanted("pad")) benchPad(bench);
+            if (wanted("holds")) benchHolds(bench);
         }
         // ZELVORA_BENCH_KEEP keeps the traces and logs for a closer look.
         if (std::getenv("ZELVORA_BENCH_KEEP") == nullptr)

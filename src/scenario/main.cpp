@@ -50,7 +50,13 @@ int main(int argc, char** argv) {
         "Lines between 'repeat N' and 'end' run N times (blocks may nest).\n"
         "'set NAME N' and 'add NAME N' set and step a counter of the file; '$NAME' as a later word\n"
         "of a line stands for its value, so that each pass of a block can check other values.\n"
-        "'expect readout N' checks the four digits of N with leading zeros, as a game shows a score.\n";
+        "'expect readout N' checks the four digits of N with leading zeros, as a game shows a score.\n"
+        "\n"
+        "A replay that the desktop program kept of a game (in ~/.local/share/zelvora/replays/) is a\n"
+        "scenario file: to verify one someone sent you, run\n"
+        "  zelvora-scenario 2026-12-17_16-20-31_B_120.scenario\n"
+        "It passes only when this device plays the same game to its last check; otherwise the\n"
+        "first check that fails is named, as in 'FILE:412: expected Score 130, got 120'.\n";
     if (argc == 2 && std::string(argv[1]) == "--help") {
         std::cout << usage;
         return 0;

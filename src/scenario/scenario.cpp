@@ -82,20 +82,44 @@ std::string normalisedPath(std::string text) {
     return text;
 }
 
+// The length of the well-formed UTF-8 sequence at text[i] that is not a
+// C0 or C1 control character or DEL; 0 when none starts there.
+std::size_t printableLength(std::string_view text, std::size_t i) {
+    const auto at = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
+    const unsigned char lead = at(0);
+    if (lead < 0x80) return lead >= 0x20 && lead != 0x7F ? 1 : 0;
+    const std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                               : lead >= 0xE0 && lead <= 0xEF ? 3
+                               : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                              : 0;
+    if (length == 0 || i + length > text.size()) return 0;
+    for (std::size_t k = 1; k < length; ++k)
+        if ((at(k) & 0xC0) != 0x80) return 0;
+    // No C1 control, no overlong form, no surrogate, nothing past U+10FFFF.
+    if ((lead == 0xC2 && at(1) <= 0x9F) || (lead == 0xE0 && at(1) < 0xA0) || (lead == 0xED && at(1) > 0x9F) ||
+        (lead == 0xF0 && at(1) < 0x90) || (lead == 0xF4 && at(1) > 0x8F))
+        return 0;
+    return length;
+}
+
 // Text from a file goes to a terminal: control characters (ASCII and the
-// UTF-8 forms of C1) are shown escaped so that they cannot act on it.
+// UTF-8 forms of C1) and bytes that are no UTF-8 text are shown escaped, so
+// that they can neither act on it nor garble the line.
 std::string printable(std::string_view text) {
     static const char* const hex = "0123456789abcdef";
     std::string shown;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    for (std::size_t i = 0; i < text.size();) {
+        if (const std::size_t length = printableLength(text, i)) {
+            shown.append(text, i, length);
+            i += length;
+            continue;
+        }
         const auto byte = static_cast<unsigned char>(text[i]);
         const bool c1 = byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
                         static_cast<unsigned char>(text[i + 1]) <= 0x9F;
-        if (byte >= 0x20 && byte != 0x7F && !c1) {
-            shown += text[i];
-            continue;
-        }
+        // A C1 control is shown as its code, as the ASCII ones are.
         const auto escaped = c1 ? static_cast<unsigned char>(text[++i]) : byte;
+        ++i;
         shown += "\\x";
         shown += hex[escaped >> 4];
         shown += hex[escaped & 0xF];
@@ -123,10 +147,12 @@ bool isStorableName(std::string_view name) {
 // echoed in messages.
 constexpr std::size_t kMaxFileBytes = 64u << 20;
 constexpr std::size_t kMaxLineBytes = 64u << 10;
-// Repeated blocks may nest; the lines they run are capped so that no file
-// runs for ever.
+// Repeated blocks may nest, as deep as a hand-written file needs and no
+// deeper than the runner's stack allows; the lines they run, each pass of a
+// block counting as one more, are capped so that no file runs for ever, not
+// even with empty blocks.
 constexpr std::int64_t kMaxRepeat = 1000000;
-constexpr std::int64_t kMaxLinesRun = 10000000;
+constexpr std::size_t kMaxNesting = 100;
 // Counters stay far from the limits of their type, so that adding two never
 // overflows.
 constexpr std::int64_t kMaxCounter = 1000000000000000;
@@ -162,6 +188,9 @@ std::vector<Line> readLines(const std::string& text) {
         line.words = splitWords(line.raw);
         if (line.words.empty()) continue;
         if (line.words[0] == "repeat") {
+            if (open.size() == kMaxNesting)
+                throw LayoutError{number,
+                                  "repeat blocks are nested more than " + std::to_string(kMaxNesting) + " deep"};
             open.push_back(lines.size());
         } else if (line.words[0] == "end") {
             if (line.words.size() != 1) throw LayoutError{number, std::string("end takes no arguments")};
@@ -177,7 +206,8 @@ std::vector<Line> readLines(const std::string& text) {
 
 class Run {
 public:
-    Run(std::string name, const CueLengths& lengths, std::ostream& out) : name_(std::move(name)), out_(out) {
+    Run(std::string name, const CueLengths& lengths, std::ostream& out, std::int64_t maxLinesRun)
+        : name_(std::move(name)), out_(out), maxLinesRun_(maxLinesRun) {
         for (int i = 0; i < kCueCount; ++i) sim_.sound.setLength(static_cast<Cue>(i), lengths[static_cast<size_t>(i)]);
     }
 
@@ -216,6 +246,10 @@ private:
     std::string withCounters(const std::string& raw, std::size_t first) const;
     std::string counterValue(const std::string& word) const;
     void report(const std::string& text) { out_ << printable(text) << "\n"; }
+    void countLineRun() {
+        if (++linesRun_ > maxLinesRun_)
+            throw ScriptError("the file runs more than " + std::to_string(maxLinesRun_) + " lines");
+    }
     void ensureStarted();
     // Once the application was asked to terminate, its message loop is over:
     // no input and no tick reaches the device any more.
@@ -244,6 +278,7 @@ private:
 
     std::string name_;
     std::ostream& out_;
+    std::int64_t maxLinesRun_;
     int lineNumber_ = 0;
     std::int64_t linesRun_ = 0;
     FileResult result_;
@@ -333,13 +368,17 @@ void Run::runLines(const std::vector<Line>& lines, std::size_t first, std::size_
     for (std::size_t i = first; i < last; ++i) {
         const Line& current = lines[i];
         lineNumber_ = current.number;
-        if (++linesRun_ > kMaxLinesRun)
-            throw ScriptError("the file runs more than " + std::to_string(kMaxLinesRun) + " lines");
+        countLineRun();
         if (current.words[0] == "repeat") {
             const Words words = splitWords(withCounters(current.raw, 1));
             if (words.size() != 2) throw ScriptError("usage: repeat N");
             const auto count = parseNumber(words[1], 0, kMaxRepeat, "repeat");
-            for (std::int64_t k = 0; k < count; ++k) runLines(lines, i + 1, current.blockEnd);
+            for (std::int64_t k = 0; k < count; ++k) {
+                runLines(lines, i + 1, current.blockEnd);
+                // Its `end`, reached once a pass.
+                lineNumber_ = lines[current.blockEnd].number;
+                countLineRun();
+            }
             i = current.blockEnd;  // its `end`
             continue;
         }
@@ -824,8 +863,8 @@ FileText readScenarioFile(const std::string& path) {
 }  // namespace
 
 FileResult runScenarioText(const std::string& name, const std::string& text, const CueLengths& lengths,
-                           std::ostream& out) {
-    Run run(name, lengths, out);
+                           std::ostream& out, std::int64_t maxLinesRun) {
+    Run run(name, lengths, out, maxLinesRun);
     return run.execute(text);
 }
 

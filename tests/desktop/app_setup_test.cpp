@@ -54,8 +54,17 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandLineCase{"QtsHelpAllIsNotOffered", {"--help-all"}, 2, "", "Unknown option 'help-all'"},
                       CommandLineCase{"ValueForAFlag", {"--version=2"}, 2, "", "zelvora: "},
                       CommandLineCase{"AFileName", {"game.sav"}, 2, "", "unexpected argument 'game.sav'"},
-                      CommandLineCase{"AFileNameAfterHelp", {"--help", "x"}, 2, "", "unexpected argument 'x'"}),
+                      CommandLineCase{"AFileNameAfterHelp", {"--help", "x"}, 2, "", "unexpected argument 'x'"},
+                      CommandLineCase{"HelpNamesTheReplayOption", {"--help"}, 0, "--replay <FILE>", ""},
+                      CommandLineCase{"ReplayWithoutItsFile", {"--replay"}, 2, "", "Missing value after '--replay'"}),
     [](const ::testing::TestParamInfo<CommandLineCase>& param) { return std::string(param.param.name); });
+
+TEST(CommandLineReplayTest, TheReplayFileIsTakenAsGiven) {
+    const CommandLine line = readCommandLine({"zelvora", "--replay", "my game.scenario"});
+    EXPECT_FALSE(line.exitStatus);
+    EXPECT_EQ(line.replayFile, QStringLiteral("my game.scenario"));
+    EXPECT_FALSE(readCommandLine({"zelvora"}).replayFile);
+}
 
 // A tree of folders with the pictures' folder where a case puts it.
 class DataFolders {
@@ -105,6 +114,25 @@ TEST(SoundIdentityTest, NamesTheProgramAndKeepsTheUsersOwnOverridesLast) {
                                "' application.icon_name='" ZELVORA_APP_ID "' media.role='game'"));
     EXPECT_EQ(soundPropertiesOverride("  "), ours);
     EXPECT_EQ(soundPropertiesOverride("media.role=music"), ours + " media.role=music");
+}
+
+// What the user typed is echoed with its control characters, and the mark
+// of bytes that were no UTF-8 text, escaped: they cannot act on a terminal.
+TEST(CommandLineEcho, WhatTheUserTypedIsShownEscaped) {
+    const struct {
+        QString argument;
+        const char* shown;
+    } cases[] = {
+        {QString::fromUtf8("--zoom=1\x1b[31m\xc2\x9b\t"), "--zoom 1\\x1b[31m\\x9b\\x09: the zoom must be"},
+        {QString::fromUtf8("a\xff\x07"), "unexpected argument 'a\\ufffd\\x07'"},
+        {QString::fromUtf8("--\x1b]0;title\x07"), "Unknown option '\\x1b]0;title\\x07'"},
+    };
+    for (const auto& c : cases) {
+        const CommandLine line = readCommandLine({QStringLiteral("/usr/games/zelvora"), c.argument});
+        EXPECT_EQ(line.exitStatus, 2);
+        EXPECT_TRUE(line.error.contains(QString::fromUtf8(c.shown))) << line.error.toStdString();
+        EXPECT_TRUE(line.error.endsWith(QLatin1Char('\n'))) << "its own line ends stay";
+    }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "desktop/app/application.h"
+#include "desktop/app/monotonic_clock.h"
 #include "desktop/face/face_window.h"
 #include "desktop/face/zoom.h"
 #include "program_test_support.h"
@@ -117,6 +118,10 @@ TEST_F(DenseScreen, SegmentsAreDrawnPixelForPixelFromTheSetForTheScreen) {
 // window shows exactly what drawing the whole face afresh gives, at every
 // zoom (150 % and 250 % are fractional densities even on a 1x screen).
 TEST_F(DenseScreen, PartialRepaintsLeaveExactlyWhatAFullRepaintDraws) {
+    // The game's time is set by hand: each step is a quarter of a second of
+    // play without a quarter of a second of waiting.
+    ManualClock clock(program->device().now());
+    program->driver().setClock(clock);
     play();
     face().show();
     settle();
@@ -131,7 +136,7 @@ TEST_F(DenseScreen, PartialRepaintsLeaveExactlyWhatAFullRepaintDraws) {
         program->driver().deliver(
             [this] { program->device().releaseControl(ControlId::Puls_GameA, MouseButton::Left, 5, 5); });
         for (int step = 0; step < 6; ++step) {
-            QTest::qWait(250);
+            clock.advanceMilliseconds(250);
             program->driver().poll();
             settle();
             expectSamePixels(shown(), drawnAfresh(), "during play");

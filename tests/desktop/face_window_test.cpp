@@ -2,6 +2,8 @@
 // Qt's offscreen platform.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -180,7 +182,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, BrokenFacePicture, ::testing::Values(
     BrokenPictureCase{"WrongSize", "Im_Fire1.bmp",
         [](const QString& path) { ASSERT_TRUE(QImage(path).copy(0, 0, 10, 10).save(path, "bmp")); },
         "it is 10 x 10 pixels, it must be 20 x 46", true},
-    BrokenPictureCase{"BadTableInALaterScan", "Puls_Time.jpg", breakALaterScan, "", false}),
+    BrokenPictureCase{"BadTableInALaterScan", "Puls_Time.jpg", breakALaterScan, "", false},
+    BrokenPictureCase{"CutInsideItsHeader", "Im_Heli1.bmp",
+        [](const QString& path) { ASSERT_TRUE(QFile(path).resize(20)); }, "the file is damaged or is no picture", true},
+    BrokenPictureCase{"AFolderInItsPlace", "Im_Fire1.bmp",
+        [](const QString& path) { ASSERT_TRUE(QFile::remove(path)); ASSERT_TRUE(QDir().mkdir(path)); },
+        "it is a folder, not a file", true},
+    // A named pipe nobody writes to would hold an ordinary open for ever.
+    BrokenPictureCase{"ANamedPipeInItsPlace", "Im_Base.jpg",
+        [](const QString& path) { ASSERT_TRUE(QFile::remove(path)); ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); },
+        "it is a named pipe, not a file", true},
+    BrokenPictureCase{"ALinkToADevice", "Im_Base.jpg",
+        [](const QString& path) { ASSERT_TRUE(QFile::remove(path)); ASSERT_TRUE(QFile::link("/dev/zero", path)); },
+        "it is a device, not a file", true}),
     [](const ::testing::TestParamInfo<BrokenPictureCase>& param) { return std::string(param.param.name); });
 // clang-format on
 

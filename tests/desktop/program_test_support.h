@@ -23,6 +23,9 @@ protected:
         ensureApplication();
         ASSERT_TRUE(config.isValid());
         qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+        // Games played here are kept as replays apart from the user's.
+        ASSERT_TRUE(data.isValid());
+        qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
         start();
     }
 
@@ -41,6 +44,7 @@ protected:
     }
 
     QTemporaryDir config;
+    QTemporaryDir data;
     QStringList errors;
     std::unique_ptr<Application> program;
 };

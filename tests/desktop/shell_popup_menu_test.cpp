@@ -7,7 +7,6 @@
 
 #include <functional>
 #include <optional>
-#include <string_view>
 #include <vector>
 
 #include "desktop/shell/popup_menu.h"
@@ -39,7 +38,7 @@ protected:
 struct ExpectedRow {
     bool separator;
     const char* caption;   // left column, '&' before the access key
-    const char* shortcut;  // right column
+    const char* shortcut;  // right column; nullptr for none
     bool enabled;
     bool bold;
 };
@@ -54,7 +53,10 @@ TEST_F(PopupMenuTest, ShowsTheItemsInOrderWithShortcutTextsStatesAndSeparators) 
         {false, "Open 'Manual.exe'", "F4", false, false},
         {true, "", "", true, false},
         {false, "E&xit", "Esc", true, false},
+        // The program's own items, after the device's.
         {true, "", "", true, false},
+        {false, "Controls...", "", true, false},
+        {false, "Replays...", "", true, false},
         {false, "Full screen", "F11", true, false},
         {false, "Always on top", "", true, false},
     };
@@ -67,10 +69,13 @@ TEST_F(PopupMenuTest, ShowsTheItemsInOrderWithShortcutTextsStatesAndSeparators) 
         EXPECT_EQ(action->isSeparator(), row.separator);
         if (row.separator) continue;
         // A menu draws the text after a tab in its shortcut column.
-        const QStringList columns = action->text().split(QLatin1Char('\t'));
-        ASSERT_EQ(columns.size(), std::string_view(row.shortcut).empty() ? 1 : 2);
+        QStringList columns = action->text().split(QLatin1Char('\t'));
+        if (columns.size() == 1) columns << QString();
+        ASSERT_EQ(columns.size(), 2);
         EXPECT_EQ(columns[0].toStdString(), row.caption);
-        EXPECT_EQ(columns.value(1).toStdString(), row.shortcut);
+        if (row.shortcut) {
+            EXPECT_EQ(columns[1].toStdString(), row.shortcut);
+        }
         EXPECT_EQ(action->isEnabled(), row.enabled);
         EXPECT_EQ(action->font().bold(), row.bold);
     }
@@ -78,6 +83,7 @@ TEST_F(PopupMenuTest, ShowsTheItemsInOrderWithShortcutTextsStatesAndSeparators) 
     EXPECT_EQ(QKeySequence::mnemonic(actions[7]->text()), QKeySequence(Qt::ALT | Qt::Key_X));
     EXPECT_EQ(menu->actionFor(MenuItem::PM_8Exit), actions[7]);
     EXPECT_EQ(menu->actionFor(MenuItem::PM_2N1), nullptr);
+    EXPECT_EQ(menu->controlsAction(), actions[9]);
 }
 
 TEST_F(PopupMenuTest, TriggeringAnItemReportsItsIdAndDisabledItemsReportNothing) {
@@ -98,6 +104,19 @@ TEST_F(PopupMenuTest, TriggeringAnItemReportsItsIdAndDisabledItemsReportNothing)
         else
             EXPECT_TRUE(chosen.empty());
     }
+    // The program's own item is not the device's: it reports itself alone.
+    chosen.clear();
+    int replays = 0;
+    QObject::connect(menu.get(), &PopupMenu::replaysChosen, [&] { ++replays; });
+    menu->replaysAction()->trigger();
+    EXPECT_EQ(replays, 1);
+    // The program's own item is no device item.
+    int controlsChosen = 0;
+    QObject::connect(menu.get(), &PopupMenu::controlsChosen, [&] { ++controlsChosen; });
+    chosen.clear();
+    menu->controlsAction()->trigger();
+    EXPECT_EQ(controlsChosen, 1);
+    EXPECT_TRUE(chosen.empty());
 }
 
 TEST_F(PopupMenuTest, TheOpenMenuIsDrivenByMouseAndKeyboard) {

@@ -20,7 +20,11 @@ TEST(StoreNotice, TellsTheFirstProblemOnceAndWaitsForTheGameToEnd) {
     testing::ensureApplication();
     bool inGame = true;
     std::vector<QString> shown;
-    StoreNotice notice([&] { return inGame; }, [&](const QString& text) { shown.push_back(text); },
+    StoreNotice notice([&] { return inGame; },
+                       [&](const QString& text, bool) {
+                           shown.push_back(text);
+                           return false;
+                       },
                        std::chrono::milliseconds(5));
     const std::string problem =
         "settings file \"/home/u/.config/Quenmoth/Zelvora.conf\" cannot be read (Permission denied)";
@@ -40,6 +44,42 @@ TEST(StoreNotice, TellsTheFirstProblemOnceAndWaitsForTheGameToEnd) {
     notice.report("a later problem");
     runEventsFor(50);
     EXPECT_EQ(shown.size(), 1u) << "once per run";
+}
+
+TEST(StoreNotice, OffersARepairOnlyWhenGivenOneAndDropsANoticeWhoseTroubleEnded) {
+    testing::ensureApplication();
+    bool inGame = false;
+    std::vector<bool> offered;
+    bool answer = true;
+    StoreNotice notice([&] { return inGame; },
+                       [&](const QString&, bool offerRepair) {
+                           offered.push_back(offerRepair);
+                           return answer;
+                       },
+                       std::chrono::milliseconds(5));
+    int repairs = 0;
+    notice.report("settings file \"x\" is damaged", [&] { ++repairs; });
+    runEventsFor(30);
+    EXPECT_EQ(offered, std::vector<bool>{true});
+    EXPECT_EQ(repairs, 1) << "the user chose to repair";
+
+    StoreNotice plain([&] { return inGame; },
+                      [&](const QString&, bool offerRepair) {
+                          offered.push_back(offerRepair);
+                          return answer;
+                      },
+                      std::chrono::milliseconds(5));
+    inGame = true;
+    plain.report("settings file \"x\" is locked");
+    runEventsFor(30);
+    plain.troubleEnded();  // the waiting record was written before the game ended
+    inGame = false;
+    runEventsFor(30);
+    EXPECT_EQ(offered.size(), 1u) << "no box for a trouble already over";
+
+    plain.report("settings file \"x\" cannot be read");
+    runEventsFor(30);
+    EXPECT_EQ(offered, (std::vector<bool>{true, false}));
 }
 
 }  // namespace

@@ -98,6 +98,33 @@ TEST(ZoomSettingsFile, KeepsTheZoomAndReadsDamageAsOneHundred) {
     EXPECT_FALSE(settings.save(150));
 }
 
+// A file that cannot be read is told of, and a zoom is never saved over it:
+// that would lose the settings of the program's other parts.
+TEST(ZoomSettingsFile, AFileThatCannotBeReadIsToldOfAndLeftAsItIs) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const ZoomSettings settings(dir.filePath("zelvora-view.conf"));
+    const QByteArray tooLarge = "controls=kept\n" + QByteArray(100000, '#');
+    QFile file(settings.path());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(tooLarge);
+    file.close();
+
+    QString problem;
+    EXPECT_EQ(settings.load(&problem), 100);
+    EXPECT_TRUE(problem.contains("larger than")) << problem.toStdString();
+    QString error;
+    EXPECT_FALSE(settings.save(150, &error));
+    EXPECT_TRUE(error.contains("left as it is")) << error.toStdString();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), tooLarge);
+
+    problem = "stale";
+    ASSERT_TRUE(QFile::remove(settings.path()));
+    EXPECT_EQ(settings.load(&problem), 100);
+    EXPECT_TRUE(problem.isEmpty()) << "a missing file is no problem";
+}
+
 TEST(ZoomSettingsFile, LivesBesideButApartFromTheHighScoreFile) {
     qputenv("XDG_CONFIG_HOME", "/tmp/zelvora-config-probe");
     EXPECT_EQ(ZoomSettings::defaultPath(), QStringLiteral("/tmp/zelvora-config-probe/Quenmoth/zelvora-view.conf"));

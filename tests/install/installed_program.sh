@@ -30,6 +30,7 @@ echo "\$1" >>"$e2e_tmp/opened"
 OPEN
   chmod +x "$opener/xdg-open"
   export XDG_CONFIG_HOME="$e2e_tmp/config"
+  export XDG_DATA_HOME="$e2e_tmp/data"
   (cd "$home" && exec env PATH="$opener:$PATH" "$program" >"$e2e_tmp/program.out" 2>"$e2e_tmp/program.log") &
   program_pid=$!
   e2e_pids+=("$program_pid")

@@ -252,6 +252,22 @@ TEST_F(RealAudio, PlayAfterStopGoesOnWhereItStoppedAndAfterRewindFromTheStart) {
     EXPECT_LT(level(restarted, 1500), kQuiet);
 }
 
+TEST_F(RealAudio, MutedTheCuesGoOnSilentlyAndUnmutedTheyAreHeardWhereTheyHaveGot) {
+    ASSERT_NO_FATAL_FAILURE(openCues(twoPartStart()));
+
+    output().setMuted(true);
+    output().play(Cue::Start);
+    const auto muted = listen(100ms, 300ms);
+    EXPECT_TRUE(output().isSounding(Cue::Start)) << "muting leaves the cue's own state alone";
+    pumpEvents(300ms);
+    output().setMuted(false);
+    const auto unmuted = listen(50ms);
+
+    EXPECT_LT(soundtest::rmsLevel(muted), kQuiet);
+    EXPECT_GT(level(unmuted, 1500), kHeard) << "the cue moved on while muted";
+    EXPECT_LT(level(unmuted, 500), kQuiet);
+}
+
 TEST_F(RealAudio, PlayWhileTheCueSoundsNeitherRestartsItNorAddsASecondVoice) {
     CueFiles cues;
     cues.start = {{500, 0.5}, {1500, 0.5}};

@@ -270,8 +270,13 @@ TEST_F(SettingsStoreFile, ALongWaitForTheLockIsReportedOnceAndARecordWaitingAtEx
         ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(warnings);
         EXPECT_TRUE(mentions(warnings[0], "locked")) << warnings[0];
         EXPECT_TRUE(mentions(warnings[0], "kept in memory")) << warnings[0];
+        int recovered = 0;
+        store.setRecoveryListener([&] { ++recovered; });
         other.unlock();
-    }  // the lock is free by now: the waiting record is written as the store goes
+        // Once written, the wait is over: a notice not shown yet is withdrawn.
+        ASSERT_TRUE(processEventsUntil([&] { return !store.writeWaiting(); }));
+        EXPECT_EQ(recovered, 1);
+    }
     EXPECT_EQ(parsedFile(settingsFile()), (Settings{{"HiScoreA", "120"}}));
 }
 
@@ -307,6 +312,25 @@ TEST_F(SettingsStoreFile, EmptyLockFileIsBrokenOnlyWhenNobodyHoldsIt) {
     }
 }
 
+TEST_F(SettingsStoreFile, ADamagedFileIsRepairedOnRequestAndAFileReadInPartNever) {
+    writeBytes(settingsFile(), "HiScoreA=40\nbad\nhiscorea=70\n");
+    auto store = makeStore();
+    int recovered = 0;
+    store.setRecoveryListener([&] { ++recovered; });
+    store.open(kKeyPath);
+    ASSERT_TRUE(store.canRepair());
+    EXPECT_TRUE(store.repair());
+    EXPECT_EQ(readBytes(settingsFile()), "HiScoreA=70\n");
+    EXPECT_FALSE(store.canRepair());
+    EXPECT_EQ(recovered, 1);
+
+    const std::string big = "HiScoreA=50\n" + std::string(kMaxSettingsBytes, '#') + "\n";
+    writeBytes(settingsFile(), big);
+    auto bigStore = makeStore();
+    bigStore.open(kKeyPath);
+    EXPECT_FALSE(bigStore.canRepair()) << "rewriting it would drop what was not read";
+}
+
 TEST_F(SettingsStoreFile, ARecordBeyondTheFirst64KiBIsKept) {
     std::string bytes = "HiScoreA=0\n";
     for (int i = 0; i < 8000; ++i) bytes += "Filler=1\n";
@@ -333,6 +357,10 @@ TEST_F(SettingsStoreFile, AFileBeyondTheSizeLimitIsNeverReplaced) {
     EXPECT_EQ(store.readText("HiscoreA"), "60");
     EXPECT_TRUE(readBytes(settingsFile()) == bytes) << "the file changed";
     ASSERT_FALSE(warnings.empty());
+    // Told as what it is, not as damage that the next record would drop.
+    EXPECT_TRUE(mentions(warnings[0], "is larger than 16 MiB")) << warnings[0];
+    EXPECT_FALSE(mentions(warnings[0], "damaged")) << warnings[0];
+    EXPECT_FALSE(mentions(warnings[0], "dropped")) << warnings[0];
     EXPECT_TRUE(mentions(warnings.back(), "left as it is")) << warnings.back();
     EXPECT_TRUE(mentions(warnings.back(), settingsFile().toStdString())) << warnings.back();
 }

@@ -75,6 +75,9 @@ TEST(SettingsLocation, ConfigFolderFollowsXdgConfigHomeWhenAbsolute) {
         {nullptr, "/home/player/.config"},
         {"", "/home/player/.config"},
         {"relative/conf", "/home/player/.config"},
+        // One form of each path in every message: no doubled or trailing slash.
+        {"/srv/conf/", "/srv/conf"},
+        {"/srv//conf/./", "/srv/conf"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.xdg == nullptr ? "unset" : c.xdg);

@@ -194,3 +194,35 @@ TEST(SettingsText, MergeKeepsEveryRecord) {
 
 }  // namespace
 }  // namespace zelvora::store
+
+namespace zelvora::store {
+namespace {
+
+// Enough names that the table of names grows many times over; every name
+// comes back once, in file order, with its greatest number.
+TEST(SettingsText, ManyNamesAndRepeatsKeepTheirOrderAndGreatestNumbers) {
+    constexpr int kNames = 50000;
+    std::string text;
+    for (int i = 0; i < kNames; ++i) text += "Name" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    for (int i = 0; i < kNames; i += 2) text += "NAME" + std::to_string(i) + "=" + std::to_string(i + 1) + "\n";
+    text += "nonsense\n";
+    const ParsedSettings parsed = parseSettings(text, false);
+    ASSERT_EQ(parsed.settings.size(), static_cast<std::size_t>(kNames));
+    for (int i = 0; i < kNames; ++i) {
+        ASSERT_EQ(parsed.settings[i].name, "Name" + std::to_string(i));
+        ASSERT_EQ(parsed.settings[i].text, std::to_string(i % 2 == 0 ? i + 1 : i));
+    }
+    // One line for the unreadable line, three names shown, the rest counted.
+    ASSERT_EQ(parsed.problems.size(), 5u) << ::testing::PrintToString(parsed.problems);
+    EXPECT_EQ(parsed.problems.back(), std::to_string(kNames / 2 - 3) + " more names are on several lines each");
+
+    const Settings merged = mergeSettings(parsed.settings, {{"name7", "3"}, {"NAME9", "90"}, {"Other", "1"}},
+                                          std::vector<std::string>{"name7"});
+    ASSERT_EQ(merged.size(), static_cast<std::size_t>(kNames + 1));
+    EXPECT_EQ(merged[7], (Setting{"name7", "7"})) << "the greater number stays, spelled as written";
+    EXPECT_EQ(merged[9], (Setting{"Name9", "90"}));
+    EXPECT_EQ(merged.back(), (Setting{"Other", "1"}));
+}
+
+}  // namespace
+}  // namespace zelvora::store

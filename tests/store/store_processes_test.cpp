@@ -8,14 +8,22 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <map>
+
+#include <fcntl.h>
+#include <sys/time.h>
+#include <unistd.h>
 
 namespace zelvora::store::testing {
 namespace {
@@ -38,6 +46,16 @@ protected:
             begin = end + 1;
         }
         return lines;
+    }
+
+    // An empty file, as one made by a copy killed before it could write to it.
+    static void plantEmptyFile(const QString& path, int ageSeconds = 0) {
+        const QByteArray native = QFile::encodeName(path);
+        const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+        const timeval then[2] = {{::time(nullptr) - ageSeconds, 0}, {::time(nullptr) - ageSeconds, 0}};
+        ASSERT_EQ(::utimes(native.constData(), then), 0);
     }
 
     // Reads the file as a new start of the program would, insisting that it
@@ -106,17 +124,27 @@ TEST_F(SettingsStoreProcesses, WriterKilledAtAnyMomentLeavesAWholeFileWithItsLas
     std::int32_t next = 1;
     for (int round = 0; round < 25; ++round) {
         SCOPED_TRACE("round " + std::to_string(round) + ", ZELVORA_TEST_SEED=" + std::to_string(seed));
+        // Every third writer that finds a lock left also finds it as a copy
+        // killed while clearing it leaves it: an empty ".rmlock" beside it.
+        if (round % 3 == 2 && QFileInfo::exists(settingsFile() + ".lock"))
+            plantEmptyFile(settingsFile() + ".lock.rmlock", 1);
         QProcess writer;
         start(writer, {config(), "rounds", "1000000", "HiScoreA:" + QString::number(next) + ":1"});
-        // Let it store at least once, then kill it at a random moment.
-        while (!writer.canReadLine() && writer.waitForReadyRead(kProcessWaitMs)) {
-        }
+        // Let it store at least once (a record may first wait while a lock
+        // the last writer left is broken), then kill it at a random moment.
+        QByteArray output;
+        const auto storedOnce = [&] { return output.startsWith("stored ") || output.contains("\nstored "); };
+        QDeadlineTimer patience(5000);  // a lock left behind holds a record back far less
+        while (!storedOnce() && writer.waitForReadyRead(static_cast<int>(patience.remainingTime())))
+            output += writer.readAllStandardOutput();
+        EXPECT_TRUE(storedOnce()) << "a record was held back for 5 s:\n" << output.toStdString();
         QThread::usleep(killMoments.bounded(20000u));
         writer.kill();
         ASSERT_TRUE(writer.waitForFinished(kProcessWaitMs));
+        output += writer.readAllStandardOutput();
 
         const std::string errors = writer.readAllStandardError().toStdString();
-        for (const auto& line : wholeLines(writer.readAllStandardOutput())) {
+        for (const auto& line : wholeLines(output)) {
             // A record waits while the lock the killed writer left is being broken.
             if (line.rfind("waiting HiScoreA ", 0) == 0) continue;
             ASSERT_EQ(line.rfind("stored HiScoreA ", 0), 0u) << line << '\n' << errors;
@@ -164,6 +192,34 @@ TEST_F(SettingsStoreProcesses, LockLeftByAKilledCopyIsBrokenAtOnce) {
     EXPECT_TRUE(warnings.empty()) << ::testing::PrintToString(warnings);
 }
 
+// A copy killed while it clears a dead copy's lock leaves the lock naming
+// the dead copy and an empty ".rmlock" beside it: neither may hold a record
+// back for more than a moment, whether the half-cleared lock is new or old.
+TEST_F(SettingsStoreProcesses, LockLeftHalfClearedByAKilledCopyHoldsNoRecordBack) {
+    for (const int ageSeconds : {0, 5, 60}) {
+        SCOPED_TRACE("the empty .rmlock is " + std::to_string(ageSeconds) + " s old");
+        warnings.clear();
+        ASSERT_TRUE(QDir(config()).removeRecursively());
+        auto store = makeStore(StoreTiming{});
+        store.open(kKeyPath);
+        QProcess holder;
+        start(holder, {config(), "hold-lock"});
+        ASSERT_TRUE(holder.waitForReadyRead(kProcessWaitMs));
+        holder.kill();
+        ASSERT_TRUE(holder.waitForFinished(kProcessWaitMs));
+        ASSERT_TRUE(QFileInfo::exists(settingsFile() + ".lock"));
+        plantEmptyFile(settingsFile() + ".lock.rmlock", ageSeconds);
+
+        QElapsedTimer took;
+        took.start();
+        const bool stored = store.storeText("HiScoreA", "20") || store.finishWaitingWrite(std::chrono::seconds(1));
+        EXPECT_TRUE(stored);
+        EXPECT_LT(took.elapsed(), 1000);
+        EXPECT_EQ(wholeFileValues(), (std::map<std::string, std::int32_t>{{"hiscorea", 20}}));
+        EXPECT_TRUE(warnings.empty()) << ::testing::PrintToString(warnings);
+    }
+}
+
 TEST_F(SettingsStoreProcesses, FullDiskLeavesTheOldFileAndSaysSoOnceOnStandardError) {
     std::string old;
     for (int i = 0; i < 200; ++i) old += "Padding" + std::to_string(i) + "=1\n";
@@ -183,6 +239,25 @@ TEST_F(SettingsStoreProcesses, FullDiskLeavesTheOldFileAndSaysSoOnceOnStandardEr
     EXPECT_NE(errors[0].find("cannot be stored"), std::string::npos) << errors[0];
     EXPECT_EQ(errors[0].find("lock"), std::string::npos) << errors[0];
     EXPECT_TRUE(readBytes(settingsFile()) == old) << "the old file changed";
+    EXPECT_EQ(QDir(config() + "/Quenmoth").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("Zelvora.conf")});
+}
+
+TEST_F(SettingsStoreProcesses, ALockThatCannotBeMadeIsToldWithTheSystemsReason) {
+    ASSERT_TRUE(QDir().mkpath(config() + "/Quenmoth"));
+    QProcess writer;
+    // No byte may be written: not even the lock file's.
+    start(writer, {"--file-size-limit", "0", config(), "store", "HiScoreA", "120"});
+    ASSERT_TRUE(writer.waitForFinished(kProcessWaitMs));
+
+    EXPECT_EQ(writer.exitCode(), 1);
+    const auto errors = wholeLines(writer.readAllStandardError());
+    ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+    EXPECT_NE(errors[0].find("lock file cannot be made in the folder \"" + config().toStdString() +
+                             "/Quenmoth\": " + std::strerror(EFBIG)),
+              std::string::npos)
+        << errors[0];
+    EXPECT_NE(errors[0].find("kept in memory and the next record tries again"), std::string::npos) << errors[0];
     EXPECT_EQ(QDir(config() + "/Quenmoth").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("Zelvora.conf")});
 }

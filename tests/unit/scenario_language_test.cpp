@@ -253,6 +253,9 @@ TEST(ScenarioLanguageTest, ControlCharactersFromTheFileAreShownEscaped) {
             "b\ndump\n");
     EXPECT_TRUE(contains(c1.output, "note='a\\x9bb'")) << c1.output;
     EXPECT_FALSE(contains(o.output + c1.output, "\x1b")) << o.output;
+    // Bytes that are no UTF-8 text are escaped too; UTF-8 text stays as it is.
+    const Outcome bytes = run("w\xc3\xa4rt\xff\xe2\x82\n");
+    EXPECT_TRUE(contains(bytes.output, "unknown command: w\xc3\xa4rt\\xff\\xe2\\x82\n")) << bytes.output;
 }
 
 TEST(ScenarioLanguageTest, AfterExitNothingReachesTheDevice) {
@@ -371,9 +374,29 @@ TEST(ScenarioLanguageTest, ASpawnWithEveryWindowLitDoesNotHang) {
 }
 
 TEST(ScenarioLanguageTest, ARunawayFileIsStopped) {
-    const Outcome o = run("repeat 1000000\nrepeat 1000000\nwait 0\nend\nend\n");
+    // Each pass of a block counts, so empty blocks are stopped as well.
+    for (const char* body : {"wait 0\n", ""}) {
+        SCOPED_TRACE(body);
+        const Outcome o = run(std::string("repeat 1000000\nrepeat 1000000\n") + body + "end\nend\n");
+        EXPECT_TRUE(o.result.error);
+        EXPECT_TRUE(contains(o.output, ": error: the file runs more than 10000000 lines\n")) << o.output;
+    }
+}
+
+TEST(ScenarioLanguageTest, BlocksNestedTooDeepAreRefusedAtTheirLine) {
+    std::string deep;
+    for (int i = 0; i < 40000; ++i) deep += "repeat 1\n";
+    for (int i = 0; i < 40000; ++i) deep += "end\n";
+    const Outcome o = run(deep);
     EXPECT_TRUE(o.result.error);
-    EXPECT_TRUE(contains(o.output, "error: the file runs more than 10000000 lines\n")) << o.output;
+    EXPECT_TRUE(contains(o.output, "t.scenario:101: error: repeat blocks are nested more than 100 deep\n"))
+        << o.output.substr(0, 300);
+
+    std::string allowed;
+    for (int i = 0; i < 100; ++i) allowed += "repeat 1\n";
+    allowed += "wait 1\n";
+    for (int i = 0; i < 100; ++i) allowed += "end\n";
+    EXPECT_TRUE(ranToTheEnd(run(allowed), 0, 0));
 }
 
 TEST(ScenarioLanguageTest, MillisecondsOfTheStartTimeCount) {

@@ -106,12 +106,14 @@ void Device::routePress(ControlId over, MouseButton button, int x, int y) {
     const ControlId target = capture_ ? capture_->control : over;
     if (target == ControlId::None) return;
     if (!capture_) capture_ = Capture{target, button};
+    if (observer_) observer_->pressed(target, button, x - controlInfo(target).left, y - controlInfo(target).top);
     guarded([&] { dispatchPress(target, button, x - controlInfo(target).left, y - controlInfo(target).top); });
 }
 
 void Device::routeMove(ControlId over, int x, int y, bool leftHeld) {
     const ControlId target = capture_ ? capture_->control : over;
     if (target != ControlId::Im_Base && target != ControlId::Im_ScreenTop) return;
+    if (observer_ && leftHeld) observer_->moved(target, x - controlInfo(target).left, y - controlInfo(target).top);
     guarded([&] { Im_BaseMouseMove(x - controlInfo(target).left, y - controlInfo(target).top, leftHeld); });
 }
 
@@ -119,6 +121,7 @@ void Device::routeRelease(ControlId over, MouseButton button) {
     const ControlId target = capture_ ? capture_->control : over;
     if (capture_ && capture_->button == button) capture_.reset();
     if (target == ControlId::None) return;
+    if (observer_) observer_->released(target, button);
     guarded([&] { dispatchRelease(target, button); });
     if (button == MouseButton::Right) desktop_.popupMenu();
 }
@@ -140,19 +143,26 @@ void Device::mouseMove(int x, int y, bool leftHeld) { routeMove(face_.controlAt(
 void Device::mouseUp(int x, int y, MouseButton button) { routeRelease(face_.controlAt(x, y), button); }
 
 void Device::keyDown(int key) {
+    if (observer_) observer_->keyDown(key);
     if (const auto item = menuItemForShortcut(key)) {
         // A disabled item's shortcut is taken too: the key goes no further.
-        chooseMenuItem(*item);
+        choose(*item);
         return;
     }
     guarded([&] { game_.FormKeyDown(key); });
 }
 
 void Device::keyUp(int key) {
+    if (observer_) observer_->keyUp(key);
     guarded([&] { game_.FormKeyUp(key); });
 }
 
 void Device::chooseMenuItem(MenuItem item) {
+    if (observer_) observer_->menuChosen(item);
+    choose(item);
+}
+
+void Device::choose(MenuItem item) {
     const MenuItemInfo& entry = menuItemInfo(item);
     if (!entry.enabled || entry.isSeparator()) return;
     guarded([&] {

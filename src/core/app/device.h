@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/app/device_parts.h"
+#include "core/app/input_observer.h"
 #include "core/clock/clock.h"
 #include "core/face/face.h"
 #include "core/face/patterns.h"
@@ -23,7 +24,6 @@
 
 namespace zelvora {
 
-enum class MouseButton { Left, Right, Middle };
 enum class Link { Email, Http };
 
 inline constexpr const char* kApplicationTitle = "Zelvora Simulator";
@@ -87,6 +87,8 @@ public:
     int windowTop() const { return windowTop_; }
     bool windowShown(Window window) const { return windowShown_[static_cast<size_t>(window)]; }
     bool quitRequested() const { return quit_; }
+    // Tells `observer` of every input from now on; nullptr for none.
+    void setInputObserver(InputObserver* observer) { observer_ = observer; }
 
 private:
     // What the clock and the game are made with.
@@ -101,6 +103,7 @@ private:
     void dispatchPress(ControlId control, MouseButton button, int x, int y);
     void dispatchRelease(ControlId control, MouseButton button);
     void onTimer(TimerId timer);
+    void choose(MenuItem item);
     void setWindowShown(Window window, bool shown);
     void placeMainWindow(int left, int top);
     // Runs a handler under the catch-all: an error ends the handler at that
@@ -127,6 +130,7 @@ private:
     int windowTop_ = kMainWindowStartTop;
     bool windowShown_[3] = {false, false, false};
     bool quit_ = false;
+    InputObserver* observer_ = nullptr;
 };
 
 }  // namespace zelvora

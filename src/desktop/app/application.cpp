@@ -1,28 +1,59 @@
 #include "desktop/app/application.h"
 
+#include "desktop/app/command_line.h"
 #include "desktop/app/trace.h"
-#include "desktop/store/view_settings.h"
+#include "replay/replay_check.h"
+#include "replay/replay_file.h"
+#include "replay/replay_script.h"
 #include "desktop/sound/sound_module_entry.h"
 #include "desktop/sound/staged_sound.h"
+#include "desktop/store/view_settings.h"
 
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QUrl>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QAction>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTimer>
 
 #include <cmath>
 #include <future>
 #include <iostream>
 
 namespace zelvora::desktop {
+namespace {
+
+// A path as messages show it: in double quotes, with no doubled slashes.
+std::string quoted(const QString& path) { return '"' + QDir::cleanPath(path).toStdString() + '"'; }
+
+}  // namespace
 
 Application::Application(const DataLocation& data, std::optional<int> zoomPercent,
                          std::future<std::shared_ptr<SoundCheck>> soundCheck)
     : shellFolder_(data.assets() + "/shell"), pictures_(data.assets() + "/face") {
     desktop_.setDocumentFolder(data.folder);
-    store_.setProblemListener([this](const std::string& problem) { storeNotice_.report(problem); });
-    const int zoom = fittingZoom(zoomPercent.value_or(zoomSettings_.load()), zoomPercent.has_value());
+    store_.setProblemListener([this](const std::string& problem, bool repairable) {
+        StoreNotice::Repair repair;
+        if (repairable) repair = [this] { store_.repair(); };
+        storeNotice_.report(problem, std::move(repair));
+    });
+    store_.setRecoveryListener([this] { storeNotice_.troubleEnded(); });
+    QString viewProblem;
+    const int keptZoom = zoomSettings_.load(&viewProblem);
+    const int zoom = fittingZoom(zoomPercent.value_or(keptZoom), zoomPercent.has_value());
+    if (!viewProblem.isEmpty()) {
+        const std::string told = "the view settings file " + quoted(zoomSettings_.path()) + " cannot be read (" +
+                                 viewProblem.toStdString() + "); the zoom starts at " + std::to_string(zoom) +
+                                 " % and is not kept";
+        std::cerr << "zelvora: warning: " << told << std::endl;
+        viewNotice_.report(told);
+    }
     // Made while the sound check loads and the sound server answers.
     splash_ = std::make_unique<SplashWindow>(shellFolder_);
     trace::record("splash-made");
@@ -34,14 +65,31 @@ Application::Application(const DataLocation& data, std::optional<int> zoomPercen
     // box comes before the splash.
     sound_->chooseNow();
     trace::record("sound-chosen");
-    device_ = std::make_unique<Device>(Ports{*sound_, store_, clock_, random_, desktop_});
+    device_ = std::make_unique<Device>(Ports{*sound_, store_, clock_, observedRandom_, desktop_});
     driver_ = std::make_unique<DeviceDriver>(*device_, [this](const std::vector<Rect>& rects) {
         if (face_) face_->repaintRects(rects);
+        if (recorder_) recorder_->settled();
     });
+    keeper_ =
+        std::make_unique<ReplayKeeper>(replay::replayFolder(), [this] { return device_ && device_->state().InGame; });
+    recorder_ = std::make_unique<replay::ReplayRecorder>(
+        *device_,
+        replay::ReplayRecorder::Context{
+            programVersion().toStdString(),
+            [] { return QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString(); },
+            [this] { return clock_.now(); }},
+        [this](replay::Replay replay) { keeper_->keep(std::move(replay)); });
+    device_->setInputObserver(recorder_.get());
+    observedRandom_.setListener([this](int range, int value) { recorder_->drawn(range, value); });
     face_ = std::make_unique<FaceWindow>(*device_, *driver_, pictures_, zoom);
     QObject::connect(face_.get(), &FaceWindow::zoomChanged, [this](int percent) {
-        if (!zoomSettings_.save(percent))
-            std::cerr << "zelvora: cannot keep the zoom in " << zoomSettings_.path().toStdString() << std::endl;
+        QString error;
+        if (zoomSettings_.save(percent, &error)) return;
+        const std::string told = "the zoom of " + std::to_string(percent) + " % cannot be kept in " +
+                                 quoted(zoomSettings_.path()) + " (" + error.toStdString() +
+                                 "); it holds until the program ends";
+        std::cerr << "zelvora: warning: " << told << std::endl;
+        viewNotice_.report(told);
     });
     desktop_.setPlaceListener([this](QPoint place) {
         const double z = face_->zoom();
@@ -63,6 +111,159 @@ Application::Application(const DataLocation& data, std::optional<int> zoomPercen
     QObject::connect(splash_.get(), &SplashWindow::closedBeforePlay, [] { QCoreApplication::quit(); });
     QObject::connect(menu_.get(), &PopupMenu::itemChosen,
                      [&](MenuItem item) { driver.deliver([&] { device.chooseMenuItem(item); }); });
+    QObject::connect(menu_.get(), &PopupMenu::replaysChosen, [this] { openReplaysWindow(); });
+
+    PlayerControls::Hooks hooks;
+    hooks.setMuted = [this](bool muted) { sound_->setMuted(muted); };
+    hooks.openMenu = [this] { menu_->popup(face_->centreOnScreen() - QPoint(menu_->sizeHint().width() / 2, 0)); };
+    hooks.menuOpen = [this] { return menu_->isVisible(); };
+    hooks.menuKey = [this](int key) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(menu_.get(), &press);
+    };
+    controls_ = std::make_unique<PlayerControls>(device, driver, std::move(hooks));
+    loadControls();
+    face_->setControls(controls_.get());
+    QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, face_.get(),
+                     [this](Qt::ApplicationState state) {
+                         if (pauseOnFocusLoss_ && state != Qt::ApplicationActive && device_->windowShown(Window::Form1))
+                             controls_->setPaused(true);
+                     });
+    QObject::connect(controls_.get(), &PlayerControls::pausedChanged, face_.get(), &FaceWindow::setPausedLook);
+    QObject::connect(controls_.get(), &PlayerControls::mutedChanged, [this] { keepControls(); });
+    QObject::connect(face_.get(), &FaceWindow::menuWanted, menu_.get(), &PopupMenu::openAtPointer);
+    QObject::connect(menu_.get(), &PopupMenu::controlsChosen, [this] {
+        ControlsWindow& window = controlsWindow();
+        window.show();
+        window.raise();
+        window.activateWindow();
+    });
+    const QString settingsFolder = QFileInfo(store::ViewSettings::defaultPath()).absolutePath();
+    gamepads_ = std::make_unique<Gamepads>(settingsFolder + QStringLiteral("/zelvora-gamecontrollerdb.txt"));
+    QObject::connect(gamepads_.get(), &Gamepads::buttonDown, [this](PadButton button) { padButton(button, true); });
+    QObject::connect(gamepads_.get(), &Gamepads::buttonUp, [this](PadButton button) { padButton(button, false); });
+}
+
+void Application::padButton(PadButton button, bool down) {
+    if (controlsWindow_ && controlsWindow_->padButton(button, down)) return;
+    // A replay on the screen takes no player input, from a controller either.
+    if (down && player_ && player_->isVisible()) return;
+    if (!down) {
+        controls_->padUp(button);
+        return;
+    }
+    // Timed from here to the end of the repaint, as keys are.
+    trace::record("pad", static_cast<int>(button));
+    face_->traceInput("pad-painted", [&] { controls_->padDown(button); });
+}
+
+ControlsWindow& Application::controlsWindow() {
+    if (!controlsWindow_) {
+        controlsWindow_ = std::make_unique<ControlsWindow>();
+        controlsWindow_->setBindings(controls_->bindings());
+        controlsWindow_->setPauseOnFocusLoss(pauseOnFocusLoss_);
+        QObject::connect(controlsWindow_.get(), &ControlsWindow::pauseOnFocusLossChanged, [this](bool pause) {
+            pauseOnFocusLoss_ = pause;
+            keepControls();
+        });
+        QObject::connect(controlsWindow_.get(), &ControlsWindow::bindingsChanged,
+                         [this](const ControlBindings& bindings) {
+                             controls_->setBindings(bindings);
+                             keepControls();
+                         });
+    }
+    return *controlsWindow_;
+}
+
+namespace {
+const QString kMutedKey = QStringLiteral("control.muted");
+const QString kPauseOnFocusLossKey = QStringLiteral("control.pause-on-focus-loss");
+
+// "1" or "0"; anything else is damage, named in `damaged`.
+bool readFlag(const store::ViewSettings& settings, const QString& key, QStringList& damaged) {
+    const auto text = settings.value(key);
+    if (text && *text != QLatin1String("0") && *text != QLatin1String("1")) damaged << key;
+    return text == QStringLiteral("1");
+}
+}  // namespace
+
+void Application::loadControls() {
+    store::ViewSettings settings;
+    settings.load();
+    ControlBindings bindings;
+    bindings.load(settings, &damagedControls_);
+    controls_->setBindings(bindings);
+    controls_->setMuted(readFlag(settings, kMutedKey, damagedControls_));
+    pauseOnFocusLoss_ = readFlag(settings, kPauseOnFocusLossKey, damagedControls_);
+}
+
+void Application::keepControls() {
+    // The file is read again first: other parts of the program keep their keys in it too.
+    store::ViewSettings settings;
+    settings.load();
+    controls_->bindings().store(settings);
+    settings.setValue(kMutedKey, controls_->muted() ? QStringLiteral("1") : QStringLiteral("0"));
+    settings.setValue(kPauseOnFocusLossKey, pauseOnFocusLoss_ ? QStringLiteral("1") : QStringLiteral("0"));
+    QString error;
+    if (!settings.save(&error))
+        std::cerr << "zelvora: cannot keep the controls in " << settings.path().toStdString() << ": "
+                  << error.toStdString() << std::endl;
+}
+
+void Application::finishBeforeExit() {
+    driver_->poll();
+    recorder_->close();
+    keeper_->finish();
+    store_.finishBeforeExit();
+}
+
+ReplaysWindow& Application::replaysWindow() {
+    if (!replaysWindow_) {
+        replaysWindow_ = std::make_unique<ReplaysWindow>(keeper_->catalogue());
+        QObject::connect(replaysWindow_.get(), &ReplaysWindow::playRequested, [this](const QString& path) {
+            if (const auto refusal = playReplay(path))
+                QMessageBox::warning(replaysWindow_.get(), kApplicationTitle, *refusal);
+        });
+        QObject::connect(replaysWindow_.get(), &ReplaysWindow::showFolderRequested, [](const QString& folder) {
+            // Before the first game is kept, the folder is made to be shown.
+            std::error_code ignored;
+            std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), ignored);
+            QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+        });
+    }
+    return *replaysWindow_;
+}
+
+void Application::openReplaysWindow() {
+    keeper_->finish();  // the game just ended is listed too
+    ReplaysWindow& window = replaysWindow();
+    window.refresh();
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+std::optional<QString> Application::playReplay(const QString& path) {
+    const std::string file = QFile::encodeName(path).toStdString();
+    const replay::ReplayFileText read = replay::readReplayFile(file);
+    if (read.error) return QStringLiteral("Cannot play %1: %2.").arg(path, QString::fromStdString(*read.error));
+    // Read as steps first, which is cheap and refuses what no game holds
+    // (a wait of a thousand hours among them) before the runner plays it.
+    replay::ScriptReading reading = replay::readReplayScript(read.text);
+    if (!reading.script)
+        return QStringLiteral("%1 is not a replay: %2.").arg(path, QString::fromStdString(reading.error));
+    const replay::Verdict verdict = replay::verifyReplayText(file, read.text);
+    if (!verdict.reproduces)
+        return QStringLiteral("This replay does not show a game this simulator plays:\n\n%1")
+            .arg(QString::fromStdString(verdict.firstFailure));
+    const QString title = QFileInfo(path).completeBaseName();
+    player_.reset();
+    player_ = std::make_unique<ReplayPlayer>(std::move(*reading.script), *sound_, device_->cues(), pictures_, title);
+    // The program's device takes no player input while the replay plays.
+    player_->setWindowModality(Qt::ApplicationModal);
+    player_->show();
+    player_->activateWindow();
+    return std::nullopt;
 }
 
 namespace {
@@ -126,6 +327,26 @@ void Application::start() {
     // Nothing plays before PLAY: the audio output is loaded, and its stream
     // opened, once the windows are up.
     sound_->openStream();
+    // Controllers are looked for once the splash is on the screen: starting
+    // SDL's controller layer takes several milliseconds.
+    QTimer::singleShot(kGamepadStartDelayMs, gamepads_.get(), [this] {
+        if (gamepads_->start()) virtualController_ = VirtualController::fromEnvironment(*gamepads_);
+    });
+    if (!damagedControls_.isEmpty()) {
+        // Told once: the repaired controls are written back.
+        const QString text =
+            QStringLiteral("Some controls kept in %1 could not be read, and are back to their defaults: %2.")
+                .arg(store::ViewSettings::defaultPath(), damagedControls_.join(QStringLiteral(", ")));
+        std::cerr << "zelvora: " << text.toStdString() << std::endl;
+        damagedControls_.clear();
+        keepControls();
+        QTimer::singleShot(0, splash_.get(), [this, text] {
+            auto* box = new QMessageBox(QMessageBox::Warning, kApplicationTitle, text, QMessageBox::Ok, splash_.get());
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->setModal(false);
+            box->show();
+        });
+    }
     // Only the set the face is first drawn from is read, while the splash is up.
     pictures_.readAhead(face_->faceScale().pictureScale(), [this] {
         QMetaObject::invokeMethod(

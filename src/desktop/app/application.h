@@ -15,14 +15,23 @@
 #include "desktop/app/store_notice.h"
 #include "desktop/app/system_clock.h"
 #include "desktop/sound/sound_module.h"
-#include "desktop/store/file_settings_store.h"
+#include "desktop/store/background_settings_store.h"
 #include "desktop/face/face_pictures.h"
 #include "desktop/face/face_window.h"
 #include "desktop/face/zoom.h"
 #include "core/game/random.h"
+#include "desktop/input/gamepads.h"
+#include "desktop/input/player_controls.h"
+#include "desktop/input/virtual_controller.h"
 #include "desktop/shell/about_window.h"
+#include "desktop/shell/controls_window.h"
 #include "desktop/shell/popup_menu.h"
 #include "desktop/shell/splash_window.h"
+#include "desktop/replay/replay_keeper.h"
+#include "desktop/replay/replay_player.h"
+#include "desktop/replay/replays_window.h"
+#include "replay/observed_random.h"
+#include "replay/replay_recorder.h"
 
 namespace zelvora::desktop {
 
@@ -44,7 +53,8 @@ public:
     void start();
     // Writes a record that still waits for the high-score file's lock; the
     // program ends without destroying its parts, so it calls this first.
-    void finishBeforeExit() { store_.finishBeforeExit(); }
+    // A game still running is kept as a replay first.
+    void finishBeforeExit();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
@@ -55,7 +65,23 @@ public:
     // Makes the About window if it was not made yet (throws PictureError).
     AboutWindow& aboutWindow();
     PopupMenu& popupMenu() { return *menu_; }
+    PlayerControls& controls() { return *controls_; }
+    static constexpr int kGamepadStartDelayMs = 250;
+    // Game controllers; started once the windows are up.
+    Gamepads& gamepads() { return *gamepads_; }
+    // Made when first shown.
+    ControlsWindow& controlsWindow();
     QtDesktop& desktop() { return desktop_; }
+
+    // The Replays window, made when first opened.
+    ReplaysWindow& replaysWindow();
+    void openReplaysWindow();
+    // Verifies the replay headless and, when the device reproduces it, plays
+    // it in a window of its own; otherwise nothing is shown and the reason,
+    // naming the first check that fails, is returned.
+    std::optional<QString> playReplay(const QString& path);
+    ReplayPlayer* replayPlayer() { return player_.get(); }
+    ReplayKeeper& replayKeeper() { return *keeper_; }
 
     FacePictureSets& facePictures() { return pictures_; }
     ZoomSettings& zoomSettings() { return zoomSettings_; }
@@ -67,6 +93,11 @@ private:
     // The zoom lowered to the largest that fits the screen; one asked for on
     // the command line is told on stderr when lowered.
     static int fittingZoom(int percent, bool asked);
+    // The player's controls and the mute kept in the view settings file;
+    // entries that cannot be read are told once and written back repaired.
+    void loadControls();
+    void keepControls();
+    void padButton(PadButton button, bool down);
 
     QString shellFolder_;
     // Receives the news that the face's pictures are read, on the interface
@@ -75,10 +106,15 @@ private:
     FacePictureSets pictures_;
     ZoomSettings zoomSettings_;
     SeededRandom random_;
+    // The device draws through this, so that the replay hears each draw.
+    replay::ObservedRandom observedRandom_{random_};
     SystemLocalClock clock_;
     // Outlives the store, which may report a last problem as it goes.
     StoreNotice storeNotice_{[this] { return device_ && device_->state().InGame; }};
-    store::FileSettingsStore store_;
+    // The view settings file (the zoom) that cannot be read or written.
+    StoreNotice viewNotice_{[this] { return device_ && device_->state().InGame; }, StoreNotice::showMessageBox,
+                            std::chrono::milliseconds(250), QStringLiteral("Your zoom may not be kept.")};
+    store::BackgroundSettingsStore store_;
     std::unique_ptr<DesktopSound> sound_;
     QtDesktop desktop_;
     std::unique_ptr<Device> device_;
@@ -87,6 +123,17 @@ private:
     std::unique_ptr<SplashWindow> splash_;
     std::unique_ptr<AboutWindow> about_;
     std::unique_ptr<PopupMenu> menu_;
+    std::unique_ptr<ReplayKeeper> keeper_;
+    std::unique_ptr<replay::ReplayRecorder> recorder_;
+    std::unique_ptr<ReplaysWindow> replaysWindow_;
+    std::unique_ptr<ReplayPlayer> player_;
+    std::unique_ptr<PlayerControls> controls_;
+    std::unique_ptr<Gamepads> gamepads_;
+    std::unique_ptr<VirtualController> virtualController_;
+    std::unique_ptr<ControlsWindow> controlsWindow_;
+    QStringList damagedControls_;
+    // Off unless the player asks: nothing pauses by itself otherwise.
+    bool pauseOnFocusLoss_ = false;
 };
 
 }  // namespace zelvora::desktop

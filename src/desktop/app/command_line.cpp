@@ -9,7 +9,28 @@ namespace zelvora::desktop {
 
 QString programVersion() { return QStringLiteral(ZELVORA_VERSION); }
 
-CommandLine readCommandLine(const QStringList& arguments) {
+namespace {
+
+// Words the user typed, echoed in a message, reach a terminal: control
+// characters (C0, DEL, C1; a line end only where the message puts one) are
+// shown escaped so that they cannot act on it, as is the mark that stands for
+// bytes that were no UTF-8 text.
+QString escapedForTerminal(const QString& message) {
+    QString shown;
+    for (const QChar c : message) {
+        const char16_t code = c.unicode();
+        if (code == u'\n' || (code >= 0x20 && code != 0x7F && !(code >= 0x80 && code <= 0x9F) && code != 0xFFFD)) {
+            shown += c;
+        } else if (code == 0xFFFD) {
+            shown += QStringLiteral("\\ufffd");
+        } else {
+            shown += QStringLiteral("\\x%1").arg(static_cast<int>(code), 2, 16, QLatin1Char('0'));
+        }
+    }
+    return shown;
+}
+
+CommandLine parseCommandLine(const QStringList& arguments) {
     const QString name = arguments.isEmpty() ? QStringLiteral("zelvora") : QFileInfo(arguments.first()).fileName();
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -23,6 +44,11 @@ CommandLine readCommandLine(const QStringList& arguments) {
     parser.addOption(help);
     parser.addOption(version);
     addZoomOption(parser);
+    const QCommandLineOption replay(QStringLiteral("replay"),
+                                    QStringLiteral("Play the replay FILE (a game kept as a scenario file) once it "
+                                                   "is verified, and end when it is closed."),
+                                    QStringLiteral("FILE"));
+    parser.addOption(replay);
 
     CommandLine result;
     if (!parser.parse(arguments)) {
@@ -55,7 +81,16 @@ CommandLine readCommandLine(const QStringList& arguments) {
             result.error = QStringLiteral("%1: %2\n").arg(name, zoom.error);
         }
         result.zoomPercent = zoom.percent;
+        if (parser.isSet(replay)) result.replayFile = parser.value(replay);
     }
+    return result;
+}
+
+}  // namespace
+
+CommandLine readCommandLine(const QStringList& arguments) {
+    CommandLine result = parseCommandLine(arguments);
+    result.error = escapedForTerminal(result.error);
     return result;
 }
 

@@ -1,4 +1,4 @@
-// The program's command line: --help, --version and --zoom. Read
+// The program's command line: --help, --version, --zoom and --replay. Read
 // before any window system is reached, so both work without a display.
 #pragma once
 
@@ -17,6 +17,8 @@ struct CommandLine {
     QString error;
     // The zoom asked for with --zoom; nothing when not given.
     std::optional<int> zoomPercent;
+    // The replay asked for with --replay: it is played instead of the device.
+    std::optional<QString> replayFile;
 };
 
 // The version printed by --version, from the build's project version.

@@ -8,31 +8,58 @@ namespace zelvora::desktop {
 
 DeviceDriver::DeviceDriver(Device& device, Repaint repaint, QObject* parent)
     : QObject(parent), device_(device), repaint_(std::move(repaint)) {
-    clock_.start();
     // Coarse timers may shift short intervals by several percent; the
     // device's 1 ms and 100 ms ticks need the precise kind.
     timer_.setTimerType(Qt::PreciseTimer);
     timer_.setSingleShot(true);
-    connect(&timer_, &QTimer::timeout, this, [this] {
-        trace::record("tick", armedFor_, clock_.nsecsElapsed() - armedFor_ * 1'000'000);
-        // The timer counts whole milliseconds, so it is armed to the nearest
-        // one and may fire up to half a millisecond early: that is the due
-        // tick, not a reason to wake again.
-        device_.advanceTo(std::max<std::int64_t>(clock_.elapsed(), armedFor_));
-        settle();
-    });
+    connect(&timer_, &QTimer::timeout, this, &DeviceDriver::wake);
 }
 
-void DeviceDriver::catchUp() { device_.advanceTo(clock_.elapsed()); }
+void DeviceDriver::wake() {
+    if (paused()) return;
+    trace::record("tick", armedFor_, deviceNanos() - armedFor_ * 1'000'000);
+    // The timer counts whole milliseconds, so it is armed to the nearest
+    // one and may fire up to half a millisecond early: that is the due
+    // tick, not a reason to wake again.
+    device_.advanceTo(std::max<std::int64_t>(elapsed(), armedFor_));
+    settle();
+}
+
+void DeviceDriver::catchUp() { device_.advanceTo(elapsed()); }
+
+void DeviceDriver::setPaused(bool paused) {
+    if (paused == this->paused()) return;
+    if (paused) {
+        // Every tick due so far is delivered first: the device stops where it stands.
+        poll();
+        pausedSince_ = clock_->nanoseconds();
+        timer_.stop();
+    } else {
+        pausedNanos_ += clock_->nanoseconds() - pausedSince_;
+        pausedSince_ = -1;
+        poll();
+    }
+}
 
 void DeviceDriver::settle() {
     repaint_(device_.takeChangedRects());
+    if (trace::on() && device_.state().HeliPos != tracedHeliPos_) {
+        tracedHeliPos_ = device_.state().HeliPos;
+        trace::record("heli", tracedHeliPos_);
+    }
+    if (paused()) {
+        armed_ = false;
+        timer_.stop();
+        return;
+    }
     if (const auto due = device_.nextTimerDue()) {
-        const std::int64_t nanosLeft = std::max<std::int64_t>(0, *due * 1'000'000 - clock_.nsecsElapsed());
+        const std::int64_t nanosLeft = std::max<std::int64_t>(0, *due * 1'000'000 - deviceNanos());
         const std::int64_t wait = (nanosLeft + 500'000) / 1'000'000;
         armedFor_ = *due;
-        timer_.start(static_cast<int>(std::min<std::int64_t>(wait, 1 << 30)));
+        armed_ = true;
+        if (wakesItself_) timer_.start(static_cast<int>(std::min<std::int64_t>(wait, 1 << 30)));
     } else {
+        armed_ = false;
         timer_.stop();
     }
 }

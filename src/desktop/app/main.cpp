@@ -25,6 +25,20 @@ QStringList rawArguments(int argc, char** argv) {
     return arguments;
 }
 
+// --replay: the replay alone, verified first; the program ends with its window.
+int playReplayOnly(zelvora::desktop::Application& program, const QString& file) {
+    if (const auto refusal = program.playReplay(file)) {
+        std::cerr << "zelvora: " << refusal->toLocal8Bit().constData() << std::endl;
+        QMessageBox::critical(nullptr, zelvora::kApplicationTitle, *refusal);
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }
+    QObject::connect(program.replayPlayer(), &zelvora::desktop::ReplayPlayer::stopped, [] { QApplication::quit(); });
+    const int status = QApplication::exec();
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -56,6 +70,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<zelvora::desktop::Application> program;
     try {
         program = std::make_unique<zelvora::desktop::Application>(data, commandLine.zoomPercent, std::move(sound));
+        if (commandLine.replayFile) return playReplayOnly(*program, *commandLine.replayFile);
         program->start();
         // The icon's pictures are read once the splash is on its way to the
         // screen; the windows take the icon as soon as it is set.

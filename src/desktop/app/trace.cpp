@@ -1,10 +1,13 @@
 #include "desktop/app/trace.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 namespace zelvora::desktop::trace {
@@ -26,8 +29,28 @@ void write(const char* event, std::int64_t a, std::int64_t b) {
 void openFromEnvironment() {
     const char* path = std::getenv("ZELVORA_TRACE");
     if (path == nullptr || *path == '\0') return;
-    detail::file = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
-    if (detail::file < 0) std::fprintf(stderr, "zelvora: cannot write the trace file %s\n", path);
+    // Without blocking, and only a regular file: a named pipe nobody reads
+    // would hold the start for ever, a device would take every line. It is
+    // emptied only once it is known to be one.
+    const int fd = ::open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+    struct stat status {};
+    const char* refused = nullptr;
+    if (fd < 0) {
+        // A named pipe nobody reads fails the open (ENXIO): say what it is.
+        refused =
+            ::stat(path, &status) == 0 && !S_ISREG(status.st_mode) ? "it is not a regular file" : std::strerror(errno);
+    } else if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        refused = "it is not a regular file";
+    } else if (::ftruncate(fd, 0) != 0) {
+        refused = std::strerror(errno);
+    }
+    if (refused != nullptr) {
+        if (fd >= 0) ::close(fd);
+        std::fprintf(stderr, "zelvora: cannot write the trace file \"%s\" (%s); the program runs without a trace\n",
+                     path, refused);
+        return;
+    }
+    detail::file = fd;
 }
 
 void close() {

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include "desktop/store/bounded_file.h"
+
 #include <algorithm>
 #include <iostream>
 #include <utility>
@@ -24,15 +26,16 @@ QString describeKind(PictureKind kind) {
 // A path as messages show it: in the platform's own form, in double quotes.
 QString quotedPath(const QString& path) { return QLatin1Char('"') + QDir::toNativeSeparators(path) + QLatin1Char('"'); }
 
+// The largest picture file taken: the largest set's face is a few megabytes.
+constexpr std::size_t kLargestPictureFile = 64u << 20;
+
 // The JPEG decoder makes up the rest of a cut file (grey) and only says so on
 // standard error. Its entropy-coded data never holds the end-of-image marker
 // (0xFF bytes in it are stuffed), so a whole file has one after its last
 // start-of-scan marker.
 bool jpegIsComplete(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bytes = file.readAll();
-    return bytes.lastIndexOf("\xFF\xD9") > bytes.lastIndexOf("\xFF\xDA");
+    const store::BoundedFile file = store::readBoundedFile(path, kLargestPictureFile);
+    return file.bytes.lastIndexOf("\xFF\xD9") > file.bytes.lastIndexOf("\xFF\xDA");
 }
 
 // What a picture file holds, as far as the face's rules for it go.
@@ -43,13 +46,22 @@ struct PictureFacts {
     bool alpha = false;
 };
 
-void requireFile(const QString& path) {
-    if (!QFileInfo::exists(path))
-        throw PictureError(("Cannot load the picture " + quotedPath(path) + ": the file is missing").toStdString());
+// Opens a picture file for its reader: without blocking, and only when it
+// is a regular file of a picture's size.
+void openPicture(const QString& path, QFile& file) {
+    const store::BoundedFile opened = store::openBoundedFile(path, kLargestPictureFile, file);
+    if (opened.outcome != store::BoundedFile::Outcome::Read)
+        throw PictureError(("Cannot load the picture " + quotedPath(path) + ": " + opened.reason).toStdString());
 }
 
+// The reader's own words, where they tell something: it has none for a
+// file cut inside its header, and only "Unable to read image data" for one
+// whose data it cannot decode.
 [[noreturn]] void cannotLoad(const QString& path, const QImageReader& reader) {
-    throw PictureError(("Cannot load the picture " + quotedPath(path) + ": " + reader.errorString()).toStdString());
+    const bool vague = reader.error() == QImageReader::UnknownError ||
+                       reader.error() == QImageReader::InvalidDataError || reader.errorString().isEmpty();
+    const QString reason = vague ? QStringLiteral("the file is damaged or is no picture") : reader.errorString();
+    throw PictureError(("Cannot load the picture " + quotedPath(path) + ": " + reason).toStdString());
 }
 
 // Throws the PictureError a picture with these facts calls for, if any.
@@ -75,8 +87,9 @@ void requireFit(const QString& path, const ControlInfo& control, int scale, cons
 }
 
 QImage readPicture(const QString& path, const ControlInfo& control, int scale) {
-    requireFile(path);
-    QImageReader reader(path);
+    QFile file;
+    openPicture(path, file);
+    QImageReader reader(&file);
     reader.setAutoTransform(false);
     const QByteArray format = reader.format();
     QImage image = reader.read();
@@ -89,8 +102,9 @@ QImage readPicture(const QString& path, const ControlInfo& control, int scale) {
 
 // The same rules from the file's header alone, without decoding it.
 void checkPicture(const QString& path, const ControlInfo& control, int scale) {
-    requireFile(path);
-    QImageReader reader(path);
+    QFile file;
+    openPicture(path, file);
+    QImageReader reader(&file);
     reader.setAutoTransform(false);
     const QByteArray format = reader.format();
     const QSize size = reader.size();

@@ -1,5 +1,6 @@
 #include "desktop/face/face_window.h"
 
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -20,6 +21,7 @@
 #include "core/face/pointer.h"
 #include "desktop/face/window_reach.h"
 #include "desktop/face/zoom.h"
+#include "desktop/input/player_controls.h"
 #include "core/platform/keys.h"
 
 namespace zelvora::desktop {
@@ -57,7 +59,9 @@ bool onWayland() { return QGuiApplication::platformName() == QLatin1String("wayl
 
 FaceWindow::FaceWindow(Device& device, DeviceDriver& driver, FacePictureSets& pictures, int zoomPercent)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), device_(device), driver_(driver), pictures_(pictures),
-      zoomPercent_(zoomPercent) {
+      zoomPercent_(zoomPercent),
+      heldKeys_([this](const KeyStroke& stroke, bool down, bool repeat) { keyReachesDevice(stroke, down, repeat); },
+                HeldKeys::windowSystemKeyState()) {
     setObjectName("Form1");
     setWindowTitle(kApplicationTitle);
     setFixedSize(faceScale().windowSize());
@@ -77,7 +81,10 @@ FaceScale FaceWindow::faceScale() const {
 }
 
 void FaceWindow::repaintRects(const std::vector<Rect>& rects) {
-    if (keyPressedAt_ != 0 && !rects.empty()) keyRepaintFrom_ = keyPressedAt_;
+    if (keyPressedAt_ != 0 && !rects.empty()) {
+        keyRepaintFrom_ = keyPressedAt_;
+        repaintEvent_ = paintedEvent_;
+    }
     const FaceScale scale = faceScale();
     for (const Rect& rect : rects) update(scale.toUpdateRect(rect).translated(faceOffset_));
 }
@@ -122,11 +129,36 @@ void FaceWindow::paintEvent(QPaintEvent* event) {
         painter.setCompositionMode(QPainter::CompositionMode_Clear);
         painter.fillPath(outside.subtracted(cardOutline(QSizeF(size()), zoom())), Qt::transparent);
     }
+    if (pausedLook_) {
+        // A label on the case below the screen, between the arrow buttons:
+        // the LCD itself stays as the device left it.
+        painter.resetTransform();
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.translate(faceOffset_);
+        const double z = scale.zoom();
+        const QRectF label(QPointF(190 * z, 330 * z), QSizeF(180 * z, 40 * z));
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(20, 20, 20, 220));
+        painter.drawRoundedRect(label, 8 * z, 8 * z);
+        QFont font = painter.font();
+        font.setBold(true);
+        font.setPixelSize(static_cast<int>(20 * z));
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(label, Qt::AlignCenter, QStringLiteral("PAUSED"));
+    }
 }
 
 QRect FaceWindow::screenArea() const {
     const QScreen* shownOn = isVisible() && screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
     return shownOn != nullptr ? shownOn->availableGeometry() : QRect();
+}
+
+void FaceWindow::setPausedLook(bool paused) {
+    if (paused == pausedLook_) return;
+    pausedLook_ = paused;
+    update();
 }
 
 void FaceWindow::setZoom(int percent) {
@@ -219,9 +251,13 @@ QPoint FaceWindow::facePoint(const QPointF& position) const {
     return faceScale().toFace(position - QPointF(faceOffset_));
 }
 
+bool FaceWindow::mouseReachesDevice() const { return controls_ == nullptr || controls_->mouseReachesDevice(); }
+
 void FaceWindow::mousePressEvent(QMouseEvent* event) {
     const auto button = deviceButton(event->button());
     if (!button) return;
+    heldKeys_.flush();
+    if (!mouseReachesDevice()) return;
     const QPoint p = facePoint(event->position());
     const ControlId control = device_.face().controlAt(p.x(), p.y());
     const bool byFace = control == ControlId::Im_Base || control == ControlId::Im_ScreenTop;
@@ -258,6 +294,7 @@ void FaceWindow::mouseMoveEvent(QMouseEvent* event) {
     }
     const QPoint p = facePoint(event->position());
     updatePointer(p);
+    if (!mouseReachesDevice()) return;
     driver_.deliver([&] { device_.mouseMove(p.x(), p.y(), left); });
 }
 
@@ -265,6 +302,11 @@ void FaceWindow::mouseReleaseEvent(QMouseEvent* event) {
     const auto button = deviceButton(event->button());
     if (!button) return;
     if (*button == MouseButton::Left) dragging_ = false;
+    heldKeys_.flush();
+    if (!mouseReachesDevice()) {
+        if (*button == MouseButton::Right) emit menuWanted();
+        return;
+    }
     const QPoint p = facePoint(event->position());
     driver_.deliver([&] { device_.mouseUp(p.x(), p.y(), *button); });
 }
@@ -296,6 +338,13 @@ int FaceWindow::virtualKey(int qtKey, const QString& text) {
     return 0;
 }
 
+namespace {
+KeyStroke strokeOf(const QKeyEvent& event) {
+    return {event.key(),          event.nativeScanCode(), event.timestamp(),
+            event.isAutoRepeat(), event.modifiers(),      event.text()};
+}
+}  // namespace
+
 void FaceWindow::keyPressEvent(QKeyEvent* event) {
     // The zoom keys are taken before the device, and only while Ctrl is held.
     if (const ZoomRequest request = zoomRequestForKey(event->key(), event->modifiers()); request != ZoomRequest::None) {
@@ -309,21 +358,43 @@ void FaceWindow::keyPressEvent(QKeyEvent* event) {
         if (!event->isAutoRepeat()) setFullScreenView(!fullScreen_);
         return;
     }
-    const int key = virtualKey(event->key(), event->text());
-    if (trace::on()) {
-        keyPressedAt_ = trace::now();
-        trace::record("key", key);
-    }
-    driver_.deliver([&] { device_.keyDown(key); });
-    keyPressedAt_ = 0;
+    trace::record("key", virtualKey(event->key(), event->text()), event->isAutoRepeat() ? 1 : 0);
+    traceInput("key-painted", [&] { heldKeys_.press(strokeOf(*event)); });
 }
 
 void FaceWindow::keyReleaseEvent(QKeyEvent* event) {
-    // Held keys repeat their presses only: the X server's repeated releases are not real ones.
-    if (event->isAutoRepeat()) return;
-    if (takenKeysDown_.erase(event->key()) > 0) return;
-    const int key = virtualKey(event->key(), event->text());
-    driver_.deliver([&] { device_.keyUp(key); });
+    if (!event->isAutoRepeat() && takenKeysDown_.erase(event->key()) > 0) return;
+    // Held keys repeat their presses only: a repeat's release is not a real one.
+    heldKeys_.release(strokeOf(*event));
+}
+
+void FaceWindow::keyReachesDevice(const KeyStroke& stroke, bool down, bool repeat) {
+    if (!down) trace::record("key-up", virtualKey(stroke.qtKey, stroke.text));
+    if (controls_ != nullptr) {
+        const bool taken = down ? controls_->keyDown(QKeyCombination(stroke.modifiers, Qt::Key(stroke.qtKey)), repeat)
+                                : controls_->keyUp(stroke.qtKey);
+        if (taken) return;
+    }
+    const int key = virtualKey(stroke.qtKey, stroke.text);
+    if (controls_ != nullptr) {
+        if (down)
+            controls_->deviceKeyDown(key);
+        else
+            controls_->deviceKeyUp(key);
+        return;
+    }
+    driver_.deliver([&] {
+        if (down)
+            device_.keyDown(key);
+        else
+            device_.keyUp(key);
+    });
+}
+
+void FaceWindow::focusOutEvent(QFocusEvent* event) {
+    // Keys let go elsewhere never come back here: they go up now.
+    heldKeys_.releaseAll();
+    QWidget::focusOutEvent(event);
 }
 
 void FaceWindow::wheelEvent(QWheelEvent* event) {
@@ -333,6 +404,30 @@ void FaceWindow::wheelEvent(QWheelEvent* event) {
         return;
     }
     setZoom(applyZoomRequest(zoomPercent_, request));
+}
+
+QString FaceWindow::hintFor(ControlId control) const {
+    const std::string_view text = pointerLook(control).hint;
+    QString hint = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    if (hint.isEmpty() || controls_ == nullptr) return hint;
+    std::optional<ControlAction> action;
+    switch (control) {
+    case ControlId::Puls_GameA: action = ControlAction::GameA; break;
+    case ControlId::Puls_GameB: action = ControlAction::GameB; break;
+    case ControlId::Puls_Time: action = ControlAction::Time; break;
+    case ControlId::Puls_ACL: action = ControlAction::Acl; break;
+    case ControlId::Puls_Left: action = ControlAction::MoveLeft; break;
+    case ControlId::Puls_Right: action = ControlAction::MoveRight; break;
+    default: return hint;
+    }
+    // The device's own hint, then how the player's controls reach the button.
+    const ControlBindings& bindings = controls_->bindings();
+    QStringList ways;
+    if (const QString key = keyLabel(bindings.key(*action)); !key.isEmpty()) ways << QStringLiteral("key %1").arg(key);
+    if (!bindings.pad(*action).empty())
+        ways << QStringLiteral("controller %1").arg(padChordLabel(bindings.pad(*action)));
+    if (!ways.isEmpty()) hint += QLatin1Char('\n') + ways.join(QStringLiteral(", "));
+    return hint;
 }
 
 void FaceWindow::updatePointer(const QPoint& position) {
@@ -351,18 +446,17 @@ bool FaceWindow::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         const QPoint at = facePoint(help->pos());
-        const std::string_view hint = pointerLook(device_.face().controlAt(at.x(), at.y())).hint;
-        if (hint.empty())
+        const QString hint = hintFor(device_.face().controlAt(at.x(), at.y()));
+        if (hint.isEmpty())
             QToolTip::hideText();
         else
-            QToolTip::showText(help->globalPos(), QString::fromUtf8(hint.data(), static_cast<qsizetype>(hint.size())),
-                               this);
+            QToolTip::showText(help->globalPos(), hint, this);
         return true;
     }
     // The pending repaint is painted and handed to the window system here.
     if (event->type() == QEvent::UpdateRequest && keyRepaintFrom_ != 0) {
         const bool handled = QWidget::event(event);
-        trace::record("key-painted", trace::now() - keyRepaintFrom_);
+        trace::record(repaintEvent_, trace::now() - keyRepaintFrom_);
         keyRepaintFrom_ = 0;
         return handled;
     }

@@ -15,10 +15,13 @@
 #include "desktop/face/face_pictures.h"
 #include "desktop/face/face_renderer.h"
 #include "desktop/face/face_scale.h"
+#include "desktop/app/trace.h"
+#include "desktop/input/held_keys.h"
 
 namespace zelvora::desktop {
 
 class DeviceDriver;
+class PlayerControls;
 
 class FaceWindow : public QWidget {
     Q_OBJECT
@@ -54,6 +57,27 @@ public:
     // The face's place in this window as it is shown now.
     FaceScale faceScale() const;
 
+    // Keys and the mouse go through the player's controls once they are
+    // given (bound keys, pause); straight to the device before.
+    void setControls(PlayerControls* controls) { controls_ = controls; }
+    // Shows over the face, outside the LCD, that the device is paused.
+    void setPausedLook(bool paused);
+    bool pausedLook() const { return pausedLook_; }
+    // Where the pop-up menu opens when it is not opened by the mouse.
+    QPoint centreOnScreen() const { return mapToGlobal(rect().center()); }
+
+    // Runs an input event; when tracing, the end of the repaint it causes is
+    // recorded as `paintedEvent` with the time since now.
+    template <typename Input>
+    void traceInput(const char* paintedEvent, Input&& input) {
+        if (trace::on()) {
+            keyPressedAt_ = trace::now();
+            paintedEvent_ = paintedEvent;
+        }
+        input();
+        keyPressedAt_ = 0;
+    }
+
     // Windows virtual-key codes for Qt keys, as the device knows them.
     static int virtualKey(int qtKey, const QString& text);
 
@@ -66,6 +90,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     bool event(QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -75,9 +100,15 @@ signals:
     void fullScreenChanged(bool on);
     // The window now lies elsewhere: moved by the program or by the window system.
     void placeChanged();
+    // The right button was let go over the face while the device is paused:
+    // the menu opens without the device.
+    void menuWanted();
 
 private:
     void updatePointer(const QPoint& position);
+    void keyReachesDevice(const KeyStroke& stroke, bool down, bool repeat);
+    bool mouseReachesDevice() const;
+    QString hintFor(ControlId control) const;
     QPoint facePoint(const QPointF& position) const;
     // The screen area the face is measured against: its own screen's, or the
     // primary screen's while it waits off the screen.
@@ -105,10 +136,15 @@ private:
     QPoint faceOffset_;
     QPoint normalPlace_;
     ControlId pointerOver_ = ControlId::None;
+    PlayerControls* controls_ = nullptr;
+    HeldKeys heldKeys_;
+    bool pausedLook_ = false;
     // For the trace: when the key being handled was pressed, and when the
     // key whose repaint is pending was.
     std::int64_t keyPressedAt_ = 0;
     std::int64_t keyRepaintFrom_ = 0;
+    const char* paintedEvent_ = "key-painted";
+    const char* repaintEvent_ = "key-painted";
 };
 
 }  // namespace zelvora::desktop

@@ -74,19 +74,24 @@ int applyZoomRequest(int percent, ZoomRequest request) {
 
 QString ZoomSettings::defaultPath() { return store::ViewSettings::defaultPath(); }
 
-int ZoomSettings::load() const {
+int ZoomSettings::load(QString* problem) const {
     store::ViewSettings settings(path_);
     settings.load();
+    if (problem) *problem = settings.problem();
     const auto text = settings.value(kZoomKey);
     return text ? parseZoom(*text).value_or(kDefaultZoom) : kDefaultZoom;
 }
 
-bool ZoomSettings::save(int percent) const {
+bool ZoomSettings::save(int percent, QString* error) const {
     // The other keys of the file are kept.
     store::ViewSettings settings(path_);
     settings.load();
+    if (!settings.problem().isEmpty()) {
+        if (error) *error = settings.problem() + QStringLiteral(", so it is left as it is");
+        return false;
+    }
     settings.setValue(kZoomKey, QString::number(percent));
-    return settings.save();
+    return settings.save(error);
 }
 
 void addZoomOption(QCommandLineParser& parser) {

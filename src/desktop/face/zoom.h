@@ -46,9 +46,13 @@ public:
     explicit ZoomSettings(QString path = defaultPath()) : path_(std::move(path)) {}
 
     // The zoom kept by the last run; 100 when the file is missing or damaged.
-    int load() const;
-    // Keeps `percent` (replacing the file whole); false when it cannot be written.
-    bool save(int percent) const;
+    // Why the file could not be read goes to `problem` (left empty when it
+    // could, or is missing).
+    int load(QString* problem = nullptr) const;
+    // Keeps `percent` (replacing the file whole); false, with the reason in
+    // `error`, when it cannot be written. A file that cannot be read is left
+    // as it is: replacing it would lose the other parts' settings.
+    bool save(int percent, QString* error = nullptr) const;
     const QString& path() const { return path_; }
 
 private:

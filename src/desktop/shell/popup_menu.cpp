@@ -37,8 +37,14 @@ PopupMenu::PopupMenu(QWidget* parent) : QMenu(parent) {
         connect(action, &QAction::triggered, this, [this, item] { emit itemChosen(item); });
         actions_[static_cast<int>(item)] = action;
     }
-    // The window's own items, which the device knows nothing of.
-    addSeparator()->setObjectName(QStringLiteral("PM_WindowItems"));
+    // The program's items are not the device's: they reach it through no event of its own.
+    addSeparator()->setObjectName(QStringLiteral("programItems"));
+    controls_ = addAction(QStringLiteral("Controls..."));
+    controls_->setObjectName(QStringLiteral("controlsItem"));
+    connect(controls_, &QAction::triggered, this, &PopupMenu::controlsChosen);
+    replays_ = addAction(QStringLiteral("Replays..."));
+    replays_->setObjectName(QStringLiteral("PM_Replays"));
+    connect(replays_, &QAction::triggered, this, &PopupMenu::replaysChosen);
     fullScreen_ = addAction(QStringLiteral("Full screen\tF11"));
     fullScreen_->setObjectName(QStringLiteral("PM_FullScreen"));
     fullScreen_->setCheckable(true);

@@ -15,6 +15,9 @@ public:
 
     // The action of an item; nullptr for a separator.
     QAction* actionFor(MenuItem item) const;
+    // The program's own items, after the device's below a separator.
+    QAction* controlsAction() const { return controls_; }
+    QAction* replaysAction() const { return replays_; }
 
     // The desktop's own items, after the device's below a separator: the
     // face on the whole screen (F11), and the face above other windows.
@@ -28,9 +31,13 @@ public:
 
 signals:
     void itemChosen(zelvora::MenuItem item);
+    void controlsChosen();
+    void replaysChosen();
 
 private:
     QAction* actions_[kMenuItemCount] = {};
+    QAction* controls_ = nullptr;
+    QAction* replays_ = nullptr;
     QAction* fullScreen_ = nullptr;
     QAction* onTop_ = nullptr;
 };

@@ -3,6 +3,8 @@
 set(ZELVORA_SHELL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/about_window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/about_window.h
+  ${CMAKE_CURRENT_LIST_DIR}/controls_window.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controls_window.h
   ${CMAKE_CURRENT_LIST_DIR}/link_label.cpp
   ${CMAKE_CURRENT_LIST_DIR}/link_label.h
   ${CMAKE_CURRENT_LIST_DIR}/picture_window.cpp

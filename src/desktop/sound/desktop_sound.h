@@ -20,6 +20,9 @@ public:
     // top-up does it otherwise. A stream the server refuses counts as a lost
     // output.
     virtual void openStream() = 0;
+    // Silences the mixed output while muted. The cues keep playing, stopping
+    // and rewinding as the device says, so nothing else changes.
+    virtual void setMuted(bool muted) = 0;
 };
 
 }  // namespace zelvora::desktop

@@ -1,5 +1,7 @@
 #include "desktop/sound/qt_sound_output.h"
 
+#include <algorithm>
+
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
@@ -208,6 +210,8 @@ void QtSoundOutput::feed() {
         if (frames > 0 && checkOutput()) {
             block_.resize(frames);
             mixer_.render(block_);
+            // Muted, the cues still move on; only what is heard is silence.
+            if (muted_) std::fill(block_.begin(), block_.end(), std::int16_t{0});
             sinkInput_->write(reinterpret_cast<const char*>(block_.data()),
                               static_cast<qint64>(frames * sizeof(std::int16_t)));
         }

@@ -69,6 +69,8 @@ public:
     void play(Cue cue) override;
     void stop(Cue cue) override;
     void rewind(Cue cue) override;
+    void setMuted(bool muted) override { muted_ = muted; }
+    bool muted() const { return muted_; }
 
     bool isOpen(Cue cue) const;
     bool isSounding(Cue cue) const;
@@ -100,6 +102,7 @@ private:
     std::array<bool, kCueCount> open_{};
     std::optional<OutputChoice> choice_;
     bool outputLost_ = false;
+    bool muted_ = false;
     int mixRate_ = 0;
 
     std::unique_ptr<QAudioSink> sink_;

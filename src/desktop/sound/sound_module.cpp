@@ -25,6 +25,7 @@ public:
     void play(Cue) override {}
     void stop(Cue) override {}
     void rewind(Cue) override {}
+    void setMuted(bool) override {}
 
 private:
     std::vector<std::filesystem::path> searchFolders_;

@@ -44,6 +44,7 @@ void StagedSound::openStream() {
 void StagedSound::takeOutput() {
     if (output_ || !loading_.valid()) return;
     output_ = loading_.get()->makeOutput(searchFolders_);
+    output_->setMuted(muted_);
     // The files were read once already; a failure now is the output's own
     // (or a file changed since), and there is no box left to show it in.
     for (std::size_t cue = 0; cue < opened_.size(); ++cue) {
@@ -70,6 +71,11 @@ void StagedSound::stop(Cue cue) {
 
 void StagedSound::rewind(Cue cue) {
     if (output_) output_->rewind(cue);
+}
+
+void StagedSound::setMuted(bool muted) {
+    muted_ = muted;
+    if (output_) output_->setMuted(muted);
 }
 
 }  // namespace zelvora::desktop

@@ -39,6 +39,7 @@ public:
     void play(Cue cue) override;
     void stop(Cue cue) override;
     void rewind(Cue cue) override;
+    void setMuted(bool muted) override;
 
     // The audio output, once it has arrived; null before.
     DesktopSound* output() const { return output_.get(); }
@@ -53,6 +54,7 @@ private:
     std::shared_ptr<SoundCheck> check_;
     std::array<std::optional<std::string>, kCueCount> opened_;  // each opened cue's path, as the device gave it
     std::unique_ptr<DesktopSound> output_;
+    bool muted_ = false;
     // Receives the loading thread's news on the interface thread; declared
     // before the loading so that it outlives the thread.
     QObject arrival_;

@@ -1,5 +1,7 @@
 #include "desktop/store/file_settings_store.h"
 
+#include "core/text/ascii_text.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +12,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <unordered_set>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -165,17 +168,36 @@ void breakAbandonedLock(const QString& lockPath, std::chrono::milliseconds grace
 
 // One try, never a wait: QLockFile breaks a lock whose holder died on this
 // machine by itself; an empty one it would take for live until the stale time.
+// It clears a dead holder's lock under a second lock, "<lock>.rmlock", made
+// the same way: a copy killed while clearing leaves that one behind, empty,
+// and QLockFile would then leave the dead holder's lock alone for as long.
 bool tryLock(QLockFile& lock, const QString& lockPath, const StoreTiming& timing) {
     lock.setStaleLockTime(static_cast<int>(timing.staleLock.count()));
     if (lock.tryLock(0)) return true;
     if (lock.error() != QLockFile::LockFailedError) return false;
-    breakAbandonedLock(lockPath, timing.abandonedLock);
+    // Clearing a dead clearer's ".rmlock" takes a ".rmlock.rmlock" in turn.
+    for (const QString& held :
+         {lockPath, lockPath + QStringLiteral(".rmlock"), lockPath + QStringLiteral(".rmlock.rmlock")})
+        breakAbandonedLock(held, timing.abandonedLock);
     return lock.tryLock(0);
 }
 
-std::string describeLockFailure(const QLockFile& lock) {
-    return lock.error() == QLockFile::PermissionError ? "its lock file cannot be created in its folder"
-                                                      : "its lock file cannot be made";
+// QLockFile tells only that it failed; making a small file of our own
+// beside it brings out the system's reason (no room on the disk, no right
+// to write to the folder, a read-only disk).
+std::string describeLockFailure(const QString& lockPath) {
+    const QString folder = QFileInfo(lockPath).path();
+    const std::string where = "its lock file cannot be made in the folder \"" + utf8(folder) + "\"";
+    const QByteArray probe = QFile::encodeName(lockPath + QStringLiteral(".probe-%1").arg(::getpid()));
+    const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return where + ": " + errnoText(errno);
+    const char line[64] = {};
+    const ssize_t written = ::write(fd, line, sizeof line);
+    const int error = errno;
+    ::close(fd);
+    ::unlink(probe.constData());
+    if (written < 0) return where + ": " + errnoText(error);
+    return where;
 }
 
 // A writer killed while replacing the file leaves its new contents under
@@ -213,6 +235,7 @@ void FileSettingsStore::finishBeforeExit() {
 void FileSettingsStore::open(const std::string& keyPath) {
     values_.clear();
     file_.clear();
+    damaged_ = false;
     const auto location = store::settingsFileFor(configFolder_, keyPath);
     if (!location) {
         warn("the settings key \"" + keyPath + "\" names no usable file; high scores are kept in memory only");
@@ -238,7 +261,16 @@ void FileSettingsStore::open(const std::string& keyPath) {
     case FileContents::Outcome::Read: {
         auto parsed = store::parseSettings(contents.bytes, contents.cutShort);
         values_ = std::move(parsed.settings);
-        if (!parsed.problems.empty()) warnDamaged(parsed.problems);
+        if (contents.cutShort) {
+            // Rewriting a file read only in part would drop what was not read.
+            warn("settings file " + shownPath() + " is larger than " + std::to_string(store::kMaxSettingsBytes >> 20) +
+                 " MiB: the high scores in its first " + std::to_string(store::kMaxSettingsBytes >> 20) +
+                 " MiB are used, the file is left as it is, and new records are kept in memory only "
+                 "until it is made smaller");
+        } else if (!parsed.problems.empty()) {
+            damaged_ = true;
+            warnDamaged(parsed.problems);
+        }
         warnNonNumbers();
         break;
     }
@@ -253,17 +285,37 @@ std::optional<std::string> FileSettingsStore::readText(const std::string& name) 
 void FileSettingsStore::writeText(const std::string& name, const std::string& text) { storeText(name, text); }
 
 bool FileSettingsStore::storeText(const std::string& name, const std::string& text) {
-    remember(name, text);
-    if (file_.isEmpty()) {
-        warn("the high score \"" + name + "\" cannot be stored: no settings file is open; it is kept in memory");
-        return false;
+    return storeTexts({{name, text}});
+}
+
+bool FileSettingsStore::storeTexts(const store::Settings& records) {
+    bool storable = true;
+    for (const auto& record : records) {
+        const std::string& name = record.name;
+        const std::string& text = record.text;
+        remember(name, text);
+        if (file_.isEmpty()) {
+            warn("the high score \"" + name + "\" cannot be stored: no settings file is open; it is kept in memory");
+            storable = false;
+        } else if (auto why = store::whyNotStorable(name, text)) {
+            warn("settings file " + shownPath() + ": the value \"" + name + "\" cannot be stored (" + *why +
+                 "); it is kept in memory only");
+            storable = false;
+        } else if (std::none_of(written_.begin(), written_.end(),
+                                [&](const std::string& w) { return store::sameName(w, name); })) {
+            written_.push_back(name);
+        }
     }
-    if (auto why = store::whyNotStorable(name, text)) {
-        warn("settings file " + shownPath() + ": the value \"" + name + "\" cannot be stored (" + *why +
-             "); it is kept in memory only");
-        return false;
-    }
-    written_.push_back(name);
+    if (file_.isEmpty() || written_.empty()) return false;
+    return attemptWrite() && storable;
+}
+
+bool FileSettingsStore::repair() {
+    if (file_.isEmpty()) return false;
+    return attemptWrite();
+}
+
+bool FileSettingsStore::attemptWrite() {
     const Attempt attempt = writeFile();
     if (attempt == Attempt::Busy && !waiting_) {
         waiting_ = true;
@@ -300,11 +352,12 @@ FileSettingsStore::Attempt FileSettingsStore::writeFile() {
     if (!tryLock(lock, lockPath, timing_)) {
         if (lock.error() == QLockFile::LockFailedError) return Attempt::Busy;
         waiting_ = false;
-        warnNotStored(describeLockFailure(lock));
+        warnNotStored(describeLockFailure(lockPath));
         return Attempt::Failed;
     }
     waiting_ = false;
     removeLeftoverTemporaries(file_);
+    breakAbandonedLock(lockPath + QStringLiteral(".rmlock"), timing_.abandonedLock);
 
     // Read again under the lock: another running copy may have stored a
     // record since this one last looked.
@@ -326,21 +379,25 @@ FileSettingsStore::Attempt FileSettingsStore::writeFile() {
         inFile = std::move(parsed.settings);
     }
 
-    store::Settings merged = std::move(inFile);
-    const store::Settings ours = storableValues();
-    if (written_.empty()) merged = store::mergeSettings(merged, ours, {});
-    for (const auto& name : written_) merged = store::mergeSettings(merged, ours, name);
+    store::Settings merged = store::mergeSettings(inFile, storableValues(), written_);
     if (auto failure = replaceFile(file_, store::formatSettings(merged))) {
         warnNotStored(*failure);
         return Attempt::Failed;
     }
+    // Values that cannot be a line stay in memory.
+    std::unordered_set<std::string> inMerged;
     for (const auto& held : values_) {
-        if (store::whyNotStorable(held.name, held.text) && !store::findSetting(merged, held.name))
-            merged.push_back(held);
+        if (!store::whyNotStorable(held.name, held.text)) continue;
+        if (inMerged.empty())
+            for (const auto& kept : merged) inMerged.insert(text::foldedAscii(kept.name));
+        if (inMerged.insert(text::foldedAscii(held.name)).second) merged.push_back(held);
     }
     values_ = std::move(merged);
     written_.clear();
+    damaged_ = false;
+    const bool hadProblem = !lastWarning_.empty();
     lastWarning_.clear();
+    if (hadProblem && recovered_) recovered_();
     return Attempt::Stored;
 }
 
@@ -384,13 +441,16 @@ void FileSettingsStore::warnDamaged(const std::vector<std::string>& problems) {
 // record, and the next record replaces it, which the user should hear of.
 void FileSettingsStore::warnNonNumbers() {
     std::string described;
+    std::size_t found = 0;
+    constexpr std::size_t describedValues = 3;  // a file full of them is told of by its first few
     for (const auto& held : values_) {
-        if (store::wholeNumber(held.text)) continue;
+        if (store::wholeNumber(held.text) || ++found > describedValues) continue;
         described += described.empty() ? "" : ", ";
         constexpr std::size_t shown = 40;  // enough to recognise it
         described +=
             "\"" + held.name + "\" (\"" + held.text.substr(0, shown) + (held.text.size() > shown ? "...\")" : "\")");
     }
+    if (found > describedValues) described += " and " + std::to_string(found - describedValues) + " more values";
     if (!described.empty())
         warn("settings file " + shownPath() + ": no whole number in " + described +
              "; it counts as no record, and the next record replaces it");

@@ -57,6 +57,8 @@ public:
 
     // Told of every problem as it is warned of: the text names the file and the reason.
     void setProblemListener(ProblemListener listener) { problems_ = std::move(listener); }
+    // Told when a write succeeds after a problem: the file is whole again.
+    void setRecoveryListener(std::function<void()> listener) { recovered_ = std::move(listener); }
 
     // Loads the values and creates the folder (for its user only) and an
     // empty file when missing; a damaged file is read as far as it can be
@@ -69,6 +71,16 @@ public:
     // number from another running copy counts). Either way readText returns
     // the value afterwards, unless the file held a greater number.
     bool storeText(const std::string& name, const std::string& text);
+    // The same for several records at once, with one write of the file.
+    bool storeTexts(const store::Settings& records);
+
+    // Whether the file was read with lines that cannot be read or names on
+    // several lines, and so can be repaired by writing it again now.
+    bool canRepair() const { return damaged_; }
+    // Writes the file again with the values read from it and those held:
+    // what cannot be read is dropped. Whether the file now holds them; while
+    // another copy holds the lock, the write waits like a record.
+    bool repair();
 
     // Whether a record waits for the lock; the store's timer tries again.
     bool writeWaiting() const { return waiting_; }
@@ -85,6 +97,7 @@ public:
 private:
     enum class Attempt { Stored, Busy, Failed };
     Attempt writeFile();
+    bool attemptWrite();
     void retryWaitingWrite();
     void remember(const std::string& name, const std::string& text);
     store::Settings storableValues() const;
@@ -98,6 +111,8 @@ private:
     WarningSink warn_;
     StoreTiming timing_;
     ProblemListener problems_;
+    std::function<void()> recovered_;
+    bool damaged_ = false;
     QString file_;
     store::Settings values_;
     std::string lastWarning_;

@@ -23,8 +23,9 @@ bool isPlainComponent(const std::string& component) {
 
 QString defaultConfigFolder() {
     const QString fromEnvironment = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (!fromEnvironment.isEmpty() && QDir::isAbsolutePath(fromEnvironment)) return fromEnvironment;
-    return QDir::homePath() + QStringLiteral("/.config");
+    // Cleaned, so that every message shows a path in one form.
+    if (!fromEnvironment.isEmpty() && QDir::isAbsolutePath(fromEnvironment)) return QDir::cleanPath(fromEnvironment);
+    return QDir::cleanPath(QDir::homePath() + QStringLiteral("/.config"));
 }
 
 std::optional<QString> settingsFileFor(const QString& configFolder, const std::string& keyPath) {

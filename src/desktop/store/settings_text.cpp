@@ -3,6 +3,8 @@
 #include <QByteArrayView>
 
 #include <algorithm>
+#include <unordered_map>
+#include <utility>
 
 #include "core/text/ascii_text.h"
 
@@ -51,20 +53,84 @@ private:
     std::string firstReason_;
 };
 
+std::uint64_t foldedHash(std::string_view name) {
+    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    for (const char c : name) hash = (hash ^ static_cast<unsigned char>(text::foldAscii(c))) * 1099511628211ull;
+    // Spread into the low bits, which pick the slot: names alike but for
+    // their last digits would otherwise crowd together.
+    hash ^= hash >> 33;
+    hash *= 0xff51afd7ed558ccdull;
+    hash ^= hash >> 33;
+    return hash;
+}
+
+// Names by their place (0, 1, 2... in the order they are added), matched
+// under ASCII case folding: one look-up per line keeps a large file's
+// reading linear. Open addressing over a flat array, as the file's names
+// may run to hundreds of thousands. The views point into text that
+// outlives the table.
+class NamePlaces {
+public:
+    // The place of `name`, and whether it is new (then the next place).
+    std::pair<std::size_t, bool> try_emplace(std::string_view name) {
+        if ((names_.size() + 1) * 2 > slots_.size()) grow();
+        const std::uint64_t hash = foldedHash(name);
+        for (std::size_t at = hash & mask_;; at = (at + 1) & mask_) {
+            Slot& slot = slots_[at];
+            if (slot.place == 0) {
+                slot = {static_cast<std::uint32_t>(hash >> 32), static_cast<std::uint32_t>(names_.size() + 1)};
+                names_.push_back(name);
+                return {names_.size() - 1, true};
+            }
+            if (slot.hash == static_cast<std::uint32_t>(hash >> 32) &&
+                text::sameIgnoringAsciiCase(names_[slot.place - 1], name))
+                return {slot.place - 1, false};
+        }
+    }
+    std::optional<std::size_t> find(std::string_view name) const {
+        if (slots_.empty()) return std::nullopt;
+        const std::uint64_t hash = foldedHash(name);
+        for (std::size_t at = hash & mask_;; at = (at + 1) & mask_) {
+            const Slot& slot = slots_[at];
+            if (slot.place == 0) return std::nullopt;
+            if (slot.hash == static_cast<std::uint32_t>(hash >> 32) &&
+                text::sameIgnoringAsciiCase(names_[slot.place - 1], name))
+                return slot.place - 1;
+        }
+    }
+
+private:
+    struct Slot {
+        std::uint32_t hash = 0;   // the upper half of the name's hash
+        std::uint32_t place = 0;  // place + 1; 0 when free
+    };
+    void grow() {
+        slots_.assign(std::max<std::size_t>(16, slots_.size() * 2), Slot{});
+        mask_ = slots_.size() - 1;
+        for (std::size_t place = 0; place < names_.size(); ++place) {
+            const std::uint64_t hash = foldedHash(names_[place]);
+            std::size_t at = hash & mask_;
+            while (slots_[at].place != 0) at = (at + 1) & mask_;
+            slots_[at] = {static_cast<std::uint32_t>(hash >> 32), static_cast<std::uint32_t>(place + 1)};
+        }
+    }
+    std::vector<std::string_view> names_;
+    std::vector<Slot> slots_;
+    std::size_t mask_ = 0;
+};
+
 // Every text a name was given, in file order, to settle duplicates once the
 // whole file is read.
-struct Copies {
-    std::vector<std::string> texts;
-};
+using Copies = std::vector<std::string_view>;
 
 std::string settleDuplicate(const Copies& copies, bool& keptGreatest) {
     std::optional<std::int32_t> greatest;
     std::size_t greatestAt = 0;
-    for (std::size_t i = 0; i < copies.texts.size(); ++i) {
-        const auto value = wholeNumber(copies.texts[i]);
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+        const auto value = wholeNumber(copies[i]);
         if (!value) {
             keptGreatest = false;
-            return copies.texts.front();
+            return std::string(copies.front());
         }
         if (!greatest || *value > *greatest) {
             greatest = value;
@@ -72,7 +138,7 @@ std::string settleDuplicate(const Copies& copies, bool& keptGreatest) {
         }
     }
     keptGreatest = true;
-    return copies.texts[greatestAt];
+    return std::string(copies[greatestAt]);
 }
 
 }  // namespace
@@ -103,7 +169,12 @@ ParsedSettings parseSettings(std::string_view bytes, bool cutShort) {
     if (bytes.substr(0, byteOrderMark.size()) == byteOrderMark) bytes.remove_prefix(byteOrderMark.size());
 
     UnreadableLines unreadable;
-    std::vector<Copies> copies;
+    // Each name's place: one look-up per line keeps a large file's reading
+    // linear. Only names on more than one line keep their copies.
+    NamePlaces places;
+    std::vector<std::string_view> firstTexts;  // into `bytes`, which stay put
+    std::unordered_map<std::size_t, Copies> copies;
+    std::vector<std::size_t> duplicated;
     std::size_t lineNumber = 0;
     while (!bytes.empty()) {
         ++lineNumber;
@@ -127,25 +198,37 @@ ParsedSettings parseSettings(std::string_view bytes, bool cutShort) {
         }
         std::string_view text = line.substr(equals + 1);
         if (wholeNumber(text)) text = trimBlanks(text);
-        const auto seen = std::find_if(parsed.settings.begin(), parsed.settings.end(),
-                                       [&](const Setting& s) { return sameName(s.name, name); });
-        if (seen == parsed.settings.end()) {
+        const auto [seen, isNew] = places.try_emplace(name);
+        if (isNew) {
             parsed.settings.push_back({std::string(name), std::string(text)});
-            copies.push_back({{std::string(text)}});
-        } else {
-            copies[static_cast<std::size_t>(seen - parsed.settings.begin())].texts.emplace_back(text);
+            firstTexts.push_back(text);
+            continue;
         }
+        Copies& texts = copies[seen];
+        if (texts.empty()) {
+            duplicated.push_back(seen);
+            texts.push_back(firstTexts[seen]);
+        }
+        texts.push_back(text);
     }
 
     if (auto described = unreadable.describe()) parsed.problems.push_back(std::move(*described));
-    for (std::size_t i = 0; i < copies.size(); ++i) {
-        if (copies[i].texts.size() < 2) continue;
+    // A file with many repeated names is told of by its first few.
+    std::sort(duplicated.begin(), duplicated.end());
+    constexpr std::size_t describedDuplicates = 3;
+    std::size_t told = 0;
+    for (const std::size_t i : duplicated) {
+        const Copies& texts = copies[i];
         bool keptGreatest = false;
-        parsed.settings[i].text = settleDuplicate(copies[i], keptGreatest);
-        parsed.problems.push_back("the name \"" + parsed.settings[i].name + "\" is on " +
-                                  std::to_string(copies[i].texts.size()) + " lines (" +
+        parsed.settings[i].text = settleDuplicate(texts, keptGreatest);
+        if (++told > describedDuplicates) continue;
+        parsed.problems.push_back("the name \"" + parsed.settings[i].name + "\" is on " + std::to_string(texts.size()) +
+                                  " lines (" +
                                   (keptGreatest ? "the greatest number is used" : "the first line is used") + ")");
     }
+    if (duplicated.size() > describedDuplicates)
+        parsed.problems.push_back(std::to_string(duplicated.size() - describedDuplicates) +
+                                  " more names are on several lines each");
     return parsed;
 }
 
@@ -172,24 +255,40 @@ std::string formatSettings(const Settings& settings) {
 }
 
 Settings mergeSettings(const Settings& inFile, const Settings& ours, std::string_view writtenName) {
+    return mergeSettings(inFile, ours, std::vector<std::string>{std::string(writtenName)});
+}
+
+Settings mergeSettings(const Settings& inFile, const Settings& ours, const std::vector<std::string>& writtenNames) {
     Settings merged = inFile;
+    // No element moves while the table points into the names: room for
+    // every name is made first, and spellings change only at the end.
+    merged.reserve(inFile.size() + ours.size());
+    NamePlaces places;
+    for (const auto& theirs : merged) places.try_emplace(theirs.name);
+    const auto isWritten = [&](std::string_view name) {
+        return std::any_of(writtenNames.begin(), writtenNames.end(),
+                           [&](const std::string& written) { return sameName(written, name); });
+    };
+    std::vector<std::pair<std::size_t, const std::string*>> respelled;
     for (const auto& mine : ours) {
-        const bool written = sameName(mine.name, writtenName);
-        const auto theirs =
-            std::find_if(merged.begin(), merged.end(), [&](const Setting& s) { return sameName(s.name, mine.name); });
-        if (theirs == merged.end()) {
+        const auto found = places.find(mine.name);
+        if (!found) {
             merged.push_back(mine);
+            places.try_emplace(merged.back().name);
             continue;
         }
-        const auto fileValue = wholeNumber(theirs->text);
+        Setting& theirs = merged[*found];
+        const bool written = isWritten(mine.name);
+        const auto fileValue = wholeNumber(theirs.text);
         const auto ourValue = wholeNumber(mine.text);
         if (fileValue && ourValue) {
-            if (*ourValue > *fileValue) theirs->text = mine.text;
+            if (*ourValue > *fileValue) theirs.text = mine.text;
         } else if (written) {
-            theirs->text = mine.text;
+            theirs.text = mine.text;
         }
-        if (written) theirs->name = mine.name;
+        if (written) respelled.emplace_back(*found, &mine.name);
     }
+    for (const auto& [place, name] : respelled) merged[place].name = *name;
     return merged;
 }
 

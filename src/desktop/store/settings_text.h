@@ -67,5 +67,7 @@ std::string formatSettings(const Settings& settings);
 // stays for any other name. Names only we hold are added; names only the
 // file holds stay. The written name is spelled as its writer spells it.
 Settings mergeSettings(const Settings& inFile, const Settings& ours, std::string_view writtenName);
+// The same for several written names at once (none: every name as unwritten).
+Settings mergeSettings(const Settings& inFile, const Settings& ours, const std::vector<std::string>& writtenNames);
 
 }  // namespace zelvora::store

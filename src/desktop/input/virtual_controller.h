@@ -1,0 +1,43 @@
+// A game controller made by SDL itself, for the end-to-end tests and the
+// benchmarks, which have no real one: ZELVORA_TEST_CONTROLLER=FIFO makes the
+// program read lines from the named pipe and work the controller with them:
+//
+//   attach | detach            plug the controller in, pull it
+//   down NAME | up NAME        a button by SDL's name (a, b, dpleft, back ...)
+//   axis NAME VALUE            an axis (leftx, lefty ...), -32768 to 32767
+//
+// Without the variable nothing of this is made.
+#pragma once
+
+#include <QObject>
+#include <QSocketNotifier>
+
+#include <memory>
+
+namespace zelvora::desktop {
+
+class Gamepads;
+
+class VirtualController : public QObject {
+    Q_OBJECT
+public:
+    // Made only when the variable names a pipe; null otherwise.
+    static std::unique_ptr<VirtualController> fromEnvironment(Gamepads& gamepads);
+    ~VirtualController() override;
+
+private:
+    VirtualController(Gamepads& gamepads, int fd);
+    void readCommands();
+    void run(const QByteArray& line);
+    void attach();
+    void detach();
+
+    Gamepads& gamepads_;
+    int fd_;
+    QSocketNotifier notifier_;
+    QByteArray pending_;
+    int index_ = -1;
+    void* joystick_ = nullptr;  // SDL_Joystick
+};
+
+}  // namespace zelvora::desktop

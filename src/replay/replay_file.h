@@ -1,0 +1,20 @@
+// Reading a replay file as the runner reads scenario files: regular files
+// only, opened without blocking (a pipe with no writer cannot hang the
+// program), and no larger than the runner takes.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace zelvora::replay {
+
+inline constexpr std::size_t kLargestReplayBytes = 64u << 20;
+
+struct ReplayFileText {
+    std::string text;
+    std::optional<std::string> error;  // why the file cannot be read
+};
+
+ReplayFileText readReplayFile(const std::string& path);
+
+}  // namespace zelvora::replay

@@ -1,0 +1,355 @@
+// The player's controls in the whole program: keys for the face buttons,
+// pause and mute, the Controls window, and game controllers through SDL's
+// own path with its virtual joystick.
+#include <gtest/gtest.h>
+
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QToolTip>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <SDL.h>
+#include <sys/stat.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <string>
+
+#include "desktop/store/view_settings.h"
+#include "program_test_support.h"
+
+namespace zelvora::desktop {
+namespace {
+
+class Controls : public testing::ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        clickPlay();
+    }
+    void key(QEvent::Type type, Qt::Key k, Qt::KeyboardModifiers modifiers = {}, bool autoRepeat = false) {
+        QKeyEvent event(type, k, modifiers, QString(), autoRepeat);
+        QCoreApplication::sendEvent(&program->faceWindow(), &event);
+    }
+    void press(Qt::Key k, Qt::KeyboardModifiers modifiers = {}) { key(QEvent::KeyPress, k, modifiers); }
+    void release(Qt::Key k, Qt::KeyboardModifiers modifiers = {}) { key(QEvent::KeyRelease, k, modifiers); }
+    void tap(Qt::Key k, Qt::KeyboardModifiers modifiers = {}) {
+        press(k, modifiers);
+        release(k, modifiers);
+    }
+    const GameState& state() { return program->device().state(); }
+    void restart() {
+        program.reset();
+        start();
+        clickPlay();
+    }
+};
+
+TEST_F(Controls, FaceButtonKeysPressAndReleaseTheButtonsAsTheMouseDoes) {
+    press(Qt::Key_A);
+    EXPECT_TRUE(state().InGame);
+    EXPECT_EQ(state().Mode, 1);
+    EXPECT_TRUE(state().ButtonHeld) << "holding GAME A's key holds the button: the high score shows";
+    EXPECT_FALSE(program->device().face().IsShown(ControlId::Puls_GameA));
+    // The keyboard's repeats of a held face-button key press nothing again.
+    const auto due = program->device().nextTimerDue();
+    QTest::qWait(20);
+    key(QEvent::KeyPress, Qt::Key_A, {}, true);
+    EXPECT_EQ(program->device().nextTimerDue(), due) << "a repeat restarted the game";
+    release(Qt::Key_A);
+    EXPECT_FALSE(state().ButtonHeld);
+    EXPECT_TRUE(program->device().face().IsShown(ControlId::Puls_GameA));
+    // The key never reached the key handler: the first arrow press after it moves.
+    tap(Qt::Key_Left);
+    EXPECT_EQ(state().HeliPos, 4);
+
+    tap(Qt::Key_B);
+    EXPECT_EQ(state().Mode, 2);
+    tap(Qt::Key_T);
+    EXPECT_FALSE(state().InGame) << "TIME's key ends the game";
+    press(Qt::Key_T);
+    EXPECT_EQ(state().Mode, 3) << "holding TIME's key shows the seconds";
+    release(Qt::Key_T);
+    EXPECT_EQ(state().Mode, 0);
+
+    tap(Qt::Key_A);
+    tap(Qt::Key_R);
+    EXPECT_TRUE(state().InGame) << "R alone is not ACL";
+    tap(Qt::Key_R, Qt::ControlModifier);
+    EXPECT_FALSE(state().InGame) << "Ctrl+R is ACL";
+}
+
+TEST_F(Controls, AFaceButtonsHintNamesItsKeyAndItsControllerButton) {
+    FaceWindow& face = program->faceWindow();
+    face.show();
+    const auto hintAt = [&](ControlId control) {
+        const Rect r = controlInfo(control).rect();
+        const QPoint at(r.left + r.width / 2, r.top + r.height / 2);
+        QHelpEvent help(QEvent::ToolTip, at, face.mapToGlobal(at));
+        QCoreApplication::sendEvent(&face, &help);
+        return QToolTip::text().toStdString();
+    };
+    EXPECT_EQ(hintAt(ControlId::Puls_GameA), "Click to start Game A (hold to view hiscore)\nkey A, controller South");
+    EXPECT_EQ(hintAt(ControlId::Puls_ACL), "Click to reset game\nkey Ctrl+R, controller L shoulder + R shoulder");
+    EXPECT_EQ(hintAt(ControlId::Puls_Left), "Use left arrow key\nkey Left, controller D-pad left");
+}
+
+TEST_F(Controls, PauseFreezesTheDeviceAndLetsOnlyTheMenuExitAndResumeThrough) {
+    tap(Qt::Key_A);
+    const std::int64_t before = program->device().now();
+    const auto due = program->device().nextTimerDue();
+    tap(Qt::Key_P);
+    EXPECT_TRUE(program->controls().paused());
+    EXPECT_TRUE(program->faceWindow().pausedLook());
+    QTest::qWait(300);
+    tap(Qt::Key_Left);
+    tap(Qt::Key_T);
+    EXPECT_EQ(state().HeliPos, 5) << "no move while paused";
+    EXPECT_TRUE(state().InGame) << "no TIME while paused";
+    tap(Qt::Key_F1);
+    EXPECT_TRUE(program->device().windowShown(Window::AboutForm)) << "the menu's keys still work";
+    program->faceWindow().activateWindow();
+    tap(Qt::Key_P);
+    EXPECT_FALSE(program->controls().paused());
+    EXPECT_FALSE(program->faceWindow().pausedLook());
+    // The device stood still: its clock and its timers go on where they were.
+    EXPECT_LT(program->device().now() - before, 100);
+    EXPECT_EQ(program->device().nextTimerDue(), due);
+    tap(Qt::Key_Left);
+    EXPECT_EQ(state().HeliPos, 4);
+}
+
+TEST_F(Controls, AFaceButtonHeldWhenPausingIsLetGoOnceAndNotAgain) {
+    press(Qt::Key_A);
+    tap(Qt::Key_P);
+    EXPECT_FALSE(state().ButtonHeld) << "the pause lets the held button go";
+    tap(Qt::Key_P);
+    const int score = state().Score;
+    release(Qt::Key_A);
+    EXPECT_EQ(state().Score, score);
+    EXPECT_FALSE(state().ButtonHeld);
+    tap(Qt::Key_Left);
+    EXPECT_EQ(state().HeliPos, 4);
+}
+
+TEST_F(Controls, MuteIsKeptAcrossARestart) {
+    EXPECT_FALSE(program->controls().muted());
+    tap(Qt::Key_M);
+    EXPECT_TRUE(program->controls().muted());
+    restart();
+    EXPECT_TRUE(program->controls().muted());
+    tap(Qt::Key_M);
+    restart();
+    EXPECT_FALSE(program->controls().muted());
+}
+
+TEST_F(Controls, TheControlsWindowMovesABindingWithANoteAndItSurvivesARestart) {
+    ControlsWindow& window = program->controlsWindow();
+    window.show();
+    window.selectAction(ControlAction::GameA);
+    window.listenForKey();
+    QTest::keyClick(window.table(), Qt::Key_Escape);
+    EXPECT_TRUE(window.note().contains("menu")) << window.note().toStdString();
+    QTest::keyClick(window.table(), Qt::Key_B);
+    EXPECT_TRUE(window.note().contains("moved from GAME B")) << window.note().toStdString();
+    EXPECT_EQ(window.table()->item(static_cast<int>(ControlAction::GameB), 1)->text(), "-");
+    // A controller chord: two buttons held together.
+    window.selectAction(ControlAction::Pause);
+    window.listenForPad();
+    EXPECT_TRUE(window.padButton(PadButton::North, true));
+    EXPECT_TRUE(window.padButton(PadButton::West, true));
+    EXPECT_TRUE(window.padButton(PadButton::West, false));
+    EXPECT_TRUE(window.padButton(PadButton::North, false));
+    EXPECT_FALSE(window.padButton(PadButton::North, true)) << "no longer listening";
+    window.close();
+
+    restart();
+    const ControlBindings& kept = program->controls().bindings();
+    EXPECT_EQ(kept.actionForKey(QKeyCombination(Qt::Key_B)), ControlAction::GameA);
+    EXPECT_EQ(kept.pad(ControlAction::Pause), (PadChord{{PadButton::North, PadButton::West}}));
+    tap(Qt::Key_B);
+    EXPECT_EQ(state().Mode, 1);
+
+    // Defaults puts everything back, and that is kept too.
+    for (QPushButton* button : program->controlsWindow().findChildren<QPushButton*>())
+        if (button->text() == "&Defaults") button->click();
+    restart();
+    EXPECT_EQ(program->controls().bindings(), ControlBindings::defaults());
+}
+
+TEST_F(Controls, ADamagedEntryFallsBackToItsDefaultAndIsToldOnce) {
+    program.reset();
+    store::ViewSettings settings;
+    settings.setValue("control.key.game-a", "Ctrl+Ctrl+Ctrl");
+    ASSERT_TRUE(settings.save());
+    start();
+    EXPECT_EQ(program->controls().bindings().key(ControlAction::GameA), QKeyCombination(Qt::Key_A));
+    store::ViewSettings after;
+    after.load();
+    EXPECT_EQ(after.value("control.key.game-a"), QString("A")) << "the repaired entry is written back";
+}
+
+// --- game controllers, through SDL ---------------------------------------
+
+class Gamepad : public Controls {
+protected:
+    void SetUp() override {
+        Controls::SetUp();
+        QTest::qWait(Application::kGamepadStartDelayMs + 50);
+        ASSERT_TRUE(program->gamepads().started());
+        program->faceWindow().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&program->faceWindow()));
+        attach();
+    }
+    void TearDown() override {
+        if (joystick != nullptr) detach();
+    }
+    void attach() {
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.name = "Zelvora test controller";
+        index = SDL_JoystickAttachVirtualEx(&desc);
+        ASSERT_GE(index, 0) << SDL_GetError();
+        joystick = SDL_JoystickOpen(index);
+        ASSERT_NE(joystick, nullptr) << SDL_GetError();
+        program->gamepads().pollNow();
+        ASSERT_EQ(program->gamepads().connectedCount(), 1);
+    }
+    void detach() {
+        SDL_JoystickClose(joystick);
+        joystick = nullptr;
+        SDL_JoystickDetachVirtual(index);
+        program->gamepads().pollNow();
+    }
+    void button(SDL_GameControllerButton b, bool down) {
+        SDL_JoystickSetVirtualButton(joystick, b, down ? 1 : 0);
+        program->gamepads().pollNow();
+    }
+    void push(SDL_GameControllerButton b) {
+        button(b, true);
+        button(b, false);
+    }
+    void stick(Sint16 x) {
+        SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, x);
+        program->gamepads().pollNow();
+    }
+
+    int index = -1;
+    SDL_Joystick* joystick = nullptr;
+};
+
+TEST_F(Gamepad, SouthStartsGameAAndTheDpadMovesOnePlacePerPress) {
+    button(SDL_CONTROLLER_BUTTON_A, true);
+    EXPECT_TRUE(state().InGame);
+    EXPECT_EQ(state().Mode, 1);
+    EXPECT_TRUE(state().ButtonHeld);
+    button(SDL_CONTROLLER_BUTTON_A, false);
+    EXPECT_FALSE(state().ButtonHeld);
+    button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+    for (int i = 0; i < 5; ++i) program->gamepads().pollNow();
+    EXPECT_EQ(state().HeliPos, 4) << "a held D-pad is one press";
+    button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false);
+    push(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    EXPECT_EQ(state().HeliPos, 3);
+    push(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    EXPECT_EQ(state().HeliPos, 4);
+}
+
+TEST_F(Gamepad, AHeldStickMovesOnceWithHysteresis) {
+    push(SDL_CONTROLLER_BUTTON_A);
+    stick(-32768);
+    stick(-20000);
+    stick(-12000);  // inside the release band's outer edge: still held
+    stick(-30000);
+    EXPECT_EQ(state().HeliPos, 4);
+    stick(0);
+    stick(-32768);
+    EXPECT_EQ(state().HeliPos, 3);
+    stick(0);
+    stick(32767);
+    EXPECT_EQ(state().HeliPos, 4);
+    stick(0);
+}
+
+TEST_F(Gamepad, WestEastAndTheShoulderChordWorkTimeGameBAndAcl) {
+    button(SDL_CONTROLLER_BUTTON_X, true);
+    EXPECT_EQ(state().Mode, 3) << "West is TIME: held on the clock, the seconds";
+    button(SDL_CONTROLLER_BUTTON_X, false);
+    EXPECT_EQ(state().Mode, 0);
+    push(SDL_CONTROLLER_BUTTON_B);
+    EXPECT_EQ(state().Mode, 2);
+    EXPECT_TRUE(state().InGame);
+    button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, true);
+    EXPECT_TRUE(state().InGame) << "one shoulder alone does nothing";
+    button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true);
+    EXPECT_FALSE(state().InGame) << "both shoulders are ACL";
+    button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, false);
+    button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, false);
+}
+
+TEST_F(Gamepad, BackOpensTheMenuWhereTheDpadMovesSouthChoosesAndEastCloses) {
+    PopupMenu& menu = program->popupMenu();
+    push(SDL_CONTROLLER_BUTTON_BACK);
+    EXPECT_TRUE(menu.isVisible());
+    push(SDL_CONTROLLER_BUTTON_B);
+    EXPECT_FALSE(menu.isVisible());
+    EXPECT_NE(state().Mode, 2) << "East in the menu is not GAME B";
+    push(SDL_CONTROLLER_BUTTON_BACK);
+    ASSERT_TRUE(menu.isVisible());
+    push(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    push(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_FALSE(menu.isVisible());
+    EXPECT_TRUE(program->device().windowShown(Window::AboutForm)) << "the first item is About";
+    EXPECT_FALSE(state().InGame);
+}
+
+TEST_F(Gamepad, StartPausesAndResumesAndAPulledControllerLetsItsButtonsGo) {
+    push(SDL_CONTROLLER_BUTTON_START);
+    EXPECT_TRUE(program->controls().paused());
+    push(SDL_CONTROLLER_BUTTON_START);
+    EXPECT_FALSE(program->controls().paused());
+
+    button(SDL_CONTROLLER_BUTTON_A, true);
+    EXPECT_TRUE(state().ButtonHeld);
+    detach();
+    EXPECT_EQ(program->gamepads().connectedCount(), 0);
+    EXPECT_FALSE(state().ButtonHeld) << "pulled while held: GAME A goes up";
+    attach();
+    push(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    EXPECT_EQ(state().HeliPos, 4) << "plugged in again, it plays";
+}
+
+TEST(GamepadMappings, AMappingFileBesideTheSettingsIsHonouredAndAFifoInItsPlaceIsRefusedWithoutWaiting) {
+    testing::ensureApplication();
+    QTemporaryDir dir;
+    const QString file = dir.filePath("zelvora-gamecontrollerdb.txt");
+    {
+        QFile mappings(file);
+        ASSERT_TRUE(mappings.open(QIODevice::WriteOnly));
+        mappings.write("03000000aaaa0000bbbb000000000000,Zelvora test mapping,a:b1,b:b0,platform:Linux,\n");
+    }
+    {
+        Gamepads gamepads(file);
+        ASSERT_TRUE(gamepads.start());
+        EXPECT_TRUE(gamepads.mappingProblem().isEmpty()) << gamepads.mappingProblem().toStdString();
+        char* mapping =
+            SDL_GameControllerMappingForGUID(SDL_JoystickGetGUIDFromString("03000000aaaa0000bbbb000000000000"));
+        ASSERT_NE(mapping, nullptr);
+        EXPECT_NE(std::string(mapping).find("Zelvora test mapping"), std::string::npos);
+        SDL_free(mapping);
+    }
+    const QString fifo = dir.filePath("fifo");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    Gamepads gamepads(fifo);
+    ASSERT_TRUE(gamepads.start());
+    EXPECT_TRUE(gamepads.mappingProblem().contains("regular")) << gamepads.mappingProblem().toStdString();
+}
+
+}  // namespace
+}  // namespace zelvora::desktop

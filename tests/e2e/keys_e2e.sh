@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# The real program played with the keyboard alone, in a real X server whose
+# keyboard repeats held keys: PLAY, GAME A and TIME by their keys, many holds
+# of an arrow key (half of them with a CPU hog on both cores), each of which
+# must move the helicopter exactly one place, pause and resume, and the
+# pause when the program loses the focus (chosen in the view settings).
+# The helicopter's place and the keys' releases are read from the program's
+# trace. HOLDS sets the number of holds (default 16).
+source "$(dirname "$0")/e2e_lib.sh"
+bin=$1
+holds=${HOLDS:-16}
+
+start_x
+start_sound
+dir=$(make_run_dir "$bin")
+trace="$e2e_tmp/trace"
+export ZELVORA_TRACE=$trace
+mkdir -p "$e2e_tmp/config/Quenmoth"
+echo "control.pause-on-focus-loss=1" >"$e2e_tmp/config/Quenmoth/zelvora-view.conf"
+start_program "$dir"
+
+count() { awk -v e="$1" -v a="$2" -v b="${3:-}" '$2 == e && $3 == a && (b == "" || $4 == b)' "$trace" | wc -l; }  # EVENT A [B]
+more_than() { (($(count "$1" "$2") > $3)); }                   # EVENT A N
+
+splash=$(wait_window "About Zelvora...")
+check "the splash window comes up" test -n "$splash"
+[[ -n "$splash" ]] || { e2e_finish; exit 1; }
+xdotool key --window "$splash" Return
+face=$(wait_window "Zelvora Simulator")
+check "Return on the splash shows the face" test -n "$face"
+[[ -n "$face" ]] || { e2e_finish; exit 1; }
+wait_for 3 window_has_focus "$face"
+
+hog_pids=()
+hog_on() { for _ in 1 2; do (while :; do :; done) & hog_pids+=($!); done; }
+hog_off() { for pid in "${hog_pids[@]}"; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done; hog_pids=(); }
+trap 'hog_off; e2e_cleanup' EXIT
+
+# Each hold: GAME A by its key puts the helicopter at 5; the left arrow held
+# for 0.3 to 1.9 s (the keyboard repeats after 0.66 s) must take it to 4 and
+# no further. The first man comes 2.25 s after the GAME press; a rescue
+# there does not move the helicopter either.
+bad=0 repeats_before=$(count key 37 1)
+for ((i = 0; i < holds; i++)); do
+  ((i == holds / 2)) && hog_on
+  games=$(count heli 5) fours=$(count heli 4) ups=$(count key-up 37)
+  lines=$(wc -l <"$trace")
+  xdotool key a
+  wait_until 5 more_than heli 5 "$games" || { fail "GAME A's key starts a game (hold $i)"; break; }
+  hold=$(printf '0.%d' $((3 + (i * 7) % 7)))
+  ((i % 2)) && hold=$(printf '1.%d' $((i % 10)))
+  xdotool keydown Left; sleep "$hold"; xdotool keyup Left
+  wait_until 5 more_than key-up 37 "$ups" || { fail "the release of the held key arrives (hold $i)"; break; }
+  moves=$(tail -n +$((lines + 1)) "$trace" | awk '$2 == "heli" && $3 != 5' | wc -l)
+  if (($(count heli 4) != fours + 1 || moves != 1)); then
+    bad=$((bad + 1))
+    echo "hold $i of ${hold}s: $(tail -n +$((lines + 1)) "$trace" | awk '$2 == "heli" || $2 == "key-up" {printf "%s %s; ", $2, $3}')"
+  fi
+done
+hog_off
+check "each of $holds holds moved the helicopter exactly one place ($bad did not)" test "$bad" -eq 0
+repeats=$(($(count key 37 1) - repeats_before))
+check "the held keys repeated ($repeats repeats)" test "$repeats" -gt 0
+
+# TIME by its key ends the game: the clock's ticks come again.
+ticks() { grep -c ' tick ' "$trace" || true; }
+xdotool key t
+# Pause: no timer fires until it resumes; resuming goes on.
+xdotool key p
+sleep 0.2
+before=$(ticks)
+sleep 1.2
+check "while paused no timer fires ($(($(ticks) - before)) ticks)" test "$(ticks)" -eq "$before"
+xdotool key p
+check "after the pause the clock ticks again" wait_until 3 eval '(($(ticks) > before))'
+
+# Chosen: the focus goes elsewhere, and the device stands until resumed.
+xdotool windowfocus "$(xwininfo -root | awk '/Window id/ {print $4}')"
+sleep 0.3
+before=$(ticks)
+sleep 1.2
+check "the focus lost, the device is paused ($(($(ticks) - before)) ticks)" test "$(ticks)" -eq "$before"
+xdotool windowfocus "$face"
+wait_for 3 window_has_focus "$face"
+xdotool key p
+check "P resumes it" wait_until 3 eval '(($(ticks) > before))'
+
+xdotool key Escape
+check "Esc ends the program" wait_until 5 process_ended "$program_pid"
+e2e_finish
