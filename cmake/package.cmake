@@ -31,4 +31,7 @@ The window is a picture of the device's face; every mark of its screen is
 a small picture, shown or hidden. High scores are kept per user, and the
 four sounds play through the desktop's sound server.")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# The files' dates come from the last commit (see the file).
+configure_file(${CMAKE_CURRENT_LIST_DIR}/package_dates.cmake ${PROJECT_BINARY_DIR}/package_dates.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/package_dates.cmake)
 include(CPack)

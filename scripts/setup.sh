@@ -26,7 +26,7 @@ run_packages=(
 # sanitizer and fuzzer runtimes for the fuzz targets.
 test_packages=(
   libgtest-dev libgmock-dev
-  xvfb xauth xdotool x11-utils openbox
+  xvfb xauth xdotool x11-utils xcompmgr openbox
   pulseaudio pulseaudio-utils
   imagemagick
   desktop-file-utils appstream man-db lintian dpkg-dev file

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 namespace {
@@ -28,6 +29,30 @@ TEST(ShellPictures, IconHasBothSizesAtEveryScaleInSixteenColoursBlackOnWhite) {
                 for (int x = 0; x < icon.width(); ++x) used.insert(icon.pixel(x, y));
             EXPECT_EQ(used, (std::set<QRgb>{0xFF000000, 0xFFFFFFFF}));
         }
+}
+
+TEST(ShellPictures, DesktopIconsAreDrawnForEachSizeOnATransparentGround) {
+    std::map<int, QImage> icons;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        SCOPED_TRACE(size);
+        const QImage icon = QImage::fromData(readAsset(QStringLiteral("icon/desktop/zelvora-%1.png").arg(size)), "PNG")
+                                .convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(icon.size(), QSize(size, size));
+        for (QPoint corner : {QPoint(0, 0), QPoint(size - 1, 0), QPoint(0, size - 1), QPoint(size - 1, size - 1)})
+            EXPECT_EQ(qAlpha(icon.pixel(corner)), 0) << corner.x() << "," << corner.y();
+        int ink = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) ink += qAlpha(icon.pixel(x, y)) == 255;
+        EXPECT_GT(ink, size * size / 6) << "a drawing, not a speck";
+        icons[size] = icon;
+    }
+    // Drawn at its size, not a smaller size enlarged: 48 is neither 16 tripled
+    // nor 24 doubled pixel by pixel.
+    EXPECT_NE(icons[48], icons[16].scaled(48, 48));
+    EXPECT_NE(icons[48], icons[24].scaled(48, 48));
+    const QByteArray svg = readAsset(QStringLiteral("icon/desktop/zelvora.svg"));
+    EXPECT_TRUE(svg.contains("viewBox=\"0 0 32 32\""));
+    EXPECT_FALSE(svg.contains("fill=\"#ffffff\"")) << "no white ground";
 }
 
 TEST(ShellPictures, BoxPhotographAndBannerAreJpegsOfTheirWindowsSizesAtEveryScale) {

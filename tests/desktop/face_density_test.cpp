@@ -155,8 +155,11 @@ TEST_F(DenseScreen, ClicksAndDragsLandOnTheSameControlsAtEveryZoom) {
     play();
     face().show();
     settle();
+    const QSize area = face().screen()->availableGeometry().size();
     for (int percent : kZoomSteps) {
         SCOPED_TRACE(std::to_string(percent) + "%");
+        // Only the zooms at which the face fits the screen are shown.
+        if (largestFittingZoom(percent, area) != percent) continue;
         face().setZoom(percent);
         face().move(100, 100);
         program->driver().deliver([&] {
@@ -200,38 +203,51 @@ TEST_F(DenseScreen, ClicksAndDragsLandOnTheSameControlsAtEveryZoom) {
     }
 }
 
-TEST_F(DenseScreen, ZoomKeysKeepTheCentreAndTheChoiceOutlivesTheProgram) {
+TEST_F(DenseScreen, ZoomKeysStopAtTheLargestThatFitsKeepTheCentreExactlyAndOutliveTheProgram) {
     play();
     face().show();
     settle();
+    const QRect area = face().screen()->availableGeometry();
+    const int largest = largestFittingZoom(kZoomSteps.back(), area.size());
+    const QPoint startPlace = face().pos();
     const QPointF centre = QRectF(face().geometry()).center();
-    QTest::keyClick(&face(), Qt::Key_Plus, Qt::ControlModifier);
-    EXPECT_EQ(face().zoomPercent(), 150);
-    EXPECT_EQ(face().size(), QSize(839, 660));
-    EXPECT_LE((QRectF(face().geometry()).center() - centre).manhattanLength(), 2.0);
-    QTest::keyClick(&face(), Qt::Key_Equal, Qt::ControlModifier);
-    QTest::keyClick(&face(), Qt::Key_Minus, Qt::ControlModifier);
-    EXPECT_EQ(face().zoomPercent(), 150);
-    // Ctrl+wheel, away from the player.
+    // Up by Ctrl+Plus (and Ctrl+=) past the largest that fits: it stops there,
+    // the window on the screen, its centre within half a pixel of where it was.
+    int expected = kDefaultZoom;
+    for (int press = 0; press < 5; ++press) {
+        QTest::keyClick(&face(), press % 2 == 0 ? Qt::Key_Plus : Qt::Key_Equal, Qt::ControlModifier);
+        expected = std::min(zoomedIn(expected), largest);
+        EXPECT_EQ(face().zoomPercent(), expected);
+        EXPECT_EQ(face().size(), FaceScale(expected / 100.0).windowSize());
+        EXPECT_TRUE(area.contains(face().geometry()));
+        EXPECT_LE((QRectF(face().geometry()).center() - centre).manhattanLength(), 1.0);
+    }
+    // Down again: back on the very pixel it started from.
+    for (int press = 0; press < 5; ++press) QTest::keyClick(&face(), Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(face().zoomPercent(), kDefaultZoom);
+    EXPECT_EQ(face().pos(), startPlace);
+    EXPECT_EQ(QPoint(program->device().windowLeft(), program->device().windowTop()), startPlace);
+
+    // Ctrl+wheel, away from the player; near the screen's corner the zoomed
+    // window stays on the screen.
+    face().move(area.right() - 600, area.bottom() - 450);
     QWheelEvent wheel(QPointF(10, 10), face().mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, 120), Qt::NoButton,
                       Qt::ControlModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&face(), &wheel);
-    EXPECT_EQ(face().zoomPercent(), 200);
-    // Near the screen's corner the zoomed window stays on the screen.
-    const QRect area = face().screen()->availableGeometry();
-    face().move(area.right() - 700, area.bottom() - 600);
-    QTest::keyClick(&face(), Qt::Key_Plus, Qt::ControlModifier);
-    const QRect zoomed = face().geometry();
-    // Inside the screen; a window larger than the screen starts at its edge.
-    EXPECT_TRUE(zoomed.width() <= area.width() ? zoomed.left() >= area.left() && zoomed.right() <= area.right()
-                                               : zoomed.left() == area.left());
-    EXPECT_TRUE(zoomed.height() <= area.height() ? zoomed.top() >= area.top() && zoomed.bottom() <= area.bottom()
-                                                 : zoomed.top() == area.top());
+    EXPECT_EQ(face().zoomPercent(), std::min(zoomedIn(kDefaultZoom), largest));
+    EXPECT_TRUE(area.contains(face().geometry()));
+    for (int press = 0; press < 5; ++press) QTest::keyClick(&face(), Qt::Key_Plus, Qt::ControlModifier);
 
     program.reset();
     start();
-    EXPECT_EQ(program->faceWindow().zoomPercent(), 250) << "remembered after a restart";
-    EXPECT_EQ(program->faceWindow().size(), QSize(1398, 1100));
+    EXPECT_EQ(program->faceWindow().zoomPercent(), largest) << "remembered after a restart";
+    EXPECT_EQ(program->faceWindow().size(), FaceScale(largest / 100.0).windowSize());
+    program.reset();
+    ::testing::internal::CaptureStderr();
+    start(kZoomSteps.back());
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(program->faceWindow().zoomPercent(), largest) << "a zoom too large for the screen is lowered";
+    EXPECT_EQ(told.find("--zoom 300") != std::string::npos, largest < kZoomSteps.back()) << told;
     program.reset();
     start(100);
     EXPECT_EQ(program->faceWindow().zoomPercent(), 100) << "the command line wins";

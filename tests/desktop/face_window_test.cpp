@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImageWriter>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -16,6 +17,7 @@
 #include "desktop/app/application.h"
 #include "desktop/face/face_renderer.h"
 #include "desktop/face/face_window.h"
+#include "desktop/shell/popup_menu.h"
 #include "program_test_support.h"
 #include "shell_test_support.h"
 
@@ -214,18 +216,155 @@ TEST_F(Program, StartsWithTheSplashWindowAndTheFaceOffTheScreen) {
     EXPECT_TRUE(QFile::exists(config.filePath("Quenmoth/Zelvora.conf"))) << "the store is created at start";
 }
 
-TEST_F(Program, PlayMapsTheFaceWhereItsPlaceMeetsTheScreen) {
+TEST_F(Program, PlayMapsTheFaceAndDragsNeverTakeItOffTheScreen) {
     play();
     FaceWindow& face = program->faceWindow();
     EXPECT_TRUE(face.isVisible());
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(face.pos(), QPoint(std::max(0, (screen.width() - 559) / 2), std::max(0, (screen.height() - 440) / 2)));
 
-    // A place wholly off the screen unmaps it again; one pixel on the screen is enough to show it.
-    program->desktop().placeMainWindow(-559, 10);
-    EXPECT_FALSE(face.isVisible());
-    program->desktop().placeMainWindow(-558, 10);
+    // The device's own drag, asked past every edge and corner: a 64 x 64 grip
+    // of the face stays on the screen, and the device's record follows.
+    const int right = screen.right() + 1 - 64, bottom = screen.bottom() + 1 - 64;
+    const int left = screen.left() + 64 - 559, top = screen.top() + 64 - 440;
+    struct Case {
+        QPoint asked, kept;
+    };
+    const Case cases[] = {
+        {{-5000, 100}, {left, 100}},     {{5000, 100}, {right, 100}},     {{100, -5000}, {100, top}},
+        {{100, 5000}, {100, bottom}},    {{-5000, -5000}, {left, top}},   {{5000, -5000}, {right, top}},
+        {{-5000, 5000}, {left, bottom}}, {{5000, 5000}, {right, bottom}}, {{120, 90}, {120, 90}}};
+    for (const Case& c : cases) {
+        Device& device = program->device();
+        program->driver().deliver([&] {
+            device.mouseDown(200, 150, MouseButton::Left);
+            device.mouseMove(200 + c.asked.x() - device.windowLeft(), 150 + c.asked.y() - device.windowTop(), true);
+            device.mouseUp(200, 150, MouseButton::Left);
+        });
+        EXPECT_EQ(face.pos(), c.kept) << "asked " << c.asked.x() << "," << c.asked.y();
+        EXPECT_TRUE(face.isVisible());
+        EXPECT_EQ(QPoint(device.windowLeft(), device.windowTop()), c.kept);
+    }
+}
+
+// Sends a mouse event as the window system reports it: at a global place, the
+// window's own coordinates taken from where the window is now.
+void sendMouse(QWidget& window, QEvent::Type type, QPoint global, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent event(type, QPointF(global - window.pos()), QPointF(global), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &event);
+}
+
+TEST_F(Program, ADragMovesTheFaceByThePointersRealMovementFromItsRealPlace) {
+    play();
+    FaceWindow& face = program->faceWindow();
+    const QPoint start = face.pos();
+    const QPoint grabbed(200, 150);
+    sendMouse(face, QEvent::MouseButtonPress, start + grabbed, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(face, QEvent::MouseMove, start + grabbed + QPoint(30, 20), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(face.pos(), start + QPoint(30, 20));
+    // The window system puts the window elsewhere than asked (as a window
+    // manager keeping it on the screen does): the next step starts from there,
+    // and the grabbed point comes back under the pointer.
+    face.move(start + QPoint(5, 5));
+    sendMouse(face, QEvent::MouseMove, start + grabbed + QPoint(40, 25), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(face.pos(), start + QPoint(40, 25));
+    EXPECT_EQ(QPoint(program->device().windowLeft(), program->device().windowTop()), face.pos());
+    sendMouse(face, QEvent::MouseButtonRelease, start + grabbed + QPoint(40, 25), Qt::LeftButton, Qt::NoButton);
+    // Without the button held, moves do not drag.
+    sendMouse(face, QEvent::MouseMove, start + grabbed + QPoint(90, 90), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(face.pos(), start + QPoint(40, 25));
+}
+
+TEST_F(Program, AScreenThatShrinksUnderTheFaceBringsItBack) {
+    play();
+    FaceWindow& face = program->faceWindow();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = screen->availableGeometry();
+    // Where a screen that grew smaller, or another one that went, leaves it.
+    face.move(area.right() + 300, area.bottom() + 300);
+    emit screen->availableGeometryChanged(area);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(face.pos(), QPoint(area.right() + 1 - 559, area.bottom() + 1 - 440)) << "wholly on the nearest screen";
     EXPECT_TRUE(face.isVisible());
+    EXPECT_EQ(QPoint(program->device().windowLeft(), program->device().windowTop()), face.pos());
+}
+
+TEST_F(Program, BeforePlayTheFaceStaysParkedOffTheScreen) {
+    FaceWindow& face = program->faceWindow();
+    emit QGuiApplication::primaryScreen()->availableGeometryChanged(
+        QGuiApplication::primaryScreen()->availableGeometry());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(face.pos(), QPoint(-600, -500));
+    EXPECT_FALSE(face.isVisible());
+    EXPECT_EQ(program->device().windowLeft(), -600);
+}
+
+TEST_F(Program, F11ShowsTheFaceOnTheWholeScreenCentredOnBlackAndBack) {
+    play();
+    FaceWindow& face = program->faceWindow();
+    const QPoint place = face.pos();
+    // Held GAME A latches the helicopter on any key the device sees; F11 is not one.
+    program->driver().deliver(
+        [this] { program->device().pressControl(ControlId::Puls_GameA, MouseButton::Left, 5, 5); });
+    QTest::keyClick(&face, Qt::Key_F11);
+    EXPECT_FALSE(program->device().state().MoveLatch) << "F11 is the desktop's, not the device's";
+    program->driver().deliver(
+        [this] { program->device().releaseControl(ControlId::Puls_GameA, MouseButton::Left, 5, 5); });
+    ASSERT_TRUE(face.isFullScreenView());
+    EXPECT_TRUE(program->popupMenu().fullScreenAction()->isChecked());
+    const QRect screen = face.screen()->geometry();
+    EXPECT_EQ(face.geometry(), screen);
+    // As large as fits, centred: black bars at the sides of a wider screen.
+    const FaceScale scale = face.faceScale();
+    EXPECT_TRUE(scale.windowSize().width() == screen.width() || scale.windowSize().height() == screen.height());
+    const QImage shown = face.grab().toImage();
+    const QPoint offset((screen.width() - scale.windowSize().width()) / 2,
+                        (screen.height() - scale.windowSize().height()) / 2);
+    for (const QPoint corner : {QPoint(0, 0), QPoint(screen.width() - 1, screen.height() - 1)})
+        EXPECT_EQ(shown.pixelColor(corner), QColor(Qt::black)) << corner.x() << "," << corner.y();
+    EXPECT_NE(shown.pixelColor(offset + QPoint(scale.windowSize().width() / 2, 20)), QColor(Qt::black));
+    // A click lands on the control drawn under it.
+    const QRect time = scale.toPixels(controlInfo(ControlId::Puls_Time).rect()).translated(offset);
+    QTest::mousePress(&face, Qt::LeftButton, Qt::NoModifier, time.center());
+    EXPECT_FALSE(program->device().face().IsShown(ControlId::Puls_Time));
+    QTest::mouseRelease(&face, Qt::LeftButton, Qt::NoModifier, time.center());
+    // A drag does not move a face that fills the screen.
+    program->driver().deliver([this] {
+        program->device().mouseDown(200, 150, MouseButton::Left);
+        program->device().mouseMove(260, 190, true);
+        program->device().mouseUp(260, 190, MouseButton::Left);
+    });
+    EXPECT_EQ(face.geometry(), screen);
+
+    // The menu item returns, as F11 again does.
+    program->popupMenu().fullScreenAction()->trigger();
+    EXPECT_FALSE(face.isFullScreenView());
+    EXPECT_EQ(face.geometry(), QRect(place, QSize(559, 440)));
+    EXPECT_EQ(QPoint(program->device().windowLeft(), program->device().windowTop()), place);
+    QTest::keyClick(&face, Qt::Key_F11);
+    EXPECT_TRUE(face.isFullScreenView());
+    QTest::keyClick(&face, Qt::Key_F11);
+    EXPECT_FALSE(face.isFullScreenView());
+    QTest::keyClick(&face, Qt::Key_Escape);
+    EXPECT_TRUE(program->device().quitRequested()) << "Esc stays Exit";
+}
+
+TEST_F(Program, AlwaysOnTopIsKeptBetweenRuns) {
+    play();
+    EXPECT_FALSE(program->faceWindow().isOnTop());
+    program->popupMenu().onTopAction()->trigger();
+    EXPECT_TRUE(program->faceWindow().isOnTop());
+    EXPECT_TRUE(program->faceWindow().isVisible()) << "still on the screen";
+    program.reset();
+    start();
+    EXPECT_TRUE(program->faceWindow().isOnTop());
+    EXPECT_TRUE(program->popupMenu().onTopAction()->isChecked());
+    program->popupMenu().onTopAction()->trigger();
+    program.reset();
+    start();
+    EXPECT_FALSE(program->faceWindow().isOnTop());
+    QFile settings(config.filePath("Quenmoth/zelvora-view.conf"));
+    EXPECT_EQ(settings.permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
 }
 
 TEST_F(Program, ShortcutKeysOnTheFaceGoToTheMenuFirst) {

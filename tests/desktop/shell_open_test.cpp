@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QObject>
+#include <QProcess>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include <optional>
@@ -77,70 +78,104 @@ TEST(ShellOpenUrlTest, MailAndWebLinksPassAsTheyAreAndAnythingElseIsRefused) {
     for (const MappingCase& c : cases) expectMapping(c, QStringLiteral("/home/pat/zelvora"));
 }
 
-// Stands in for the desktop's associated programs: records each URL the
-// desktop is asked to open.
-class OpenedUrls : public QObject {
-    Q_OBJECT
-public:
-    std::vector<QUrl> urls;
-
-public slots:
-    void open(const QUrl& url) { urls.push_back(url); }
-};
-
+// A stand-in for the desktop's opener on a PATH of its own: it notes what it
+// is asked to open, says a few words as the real one does, and ends with
+// the status it is given.
 class ShellOpenTest : public ::testing::Test {
 protected:
     ShellOpenTest() {
         testing::ensureApplication();
-        for (const char* scheme : {"file", "mailto", "http", "https"})
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &opened, "open");
-        previousDir = QDir::currentPath();
-        QDir::setCurrent(workingDir.path());
+        savedPath = qgetenv("PATH");
+        qputenv("PATH", bin.path().toLocal8Bit());
     }
-    ~ShellOpenTest() override {
-        QDir::setCurrent(previousDir);
-        for (const char* scheme : {"file", "mailto", "http", "https"})
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    ~ShellOpenTest() override { qputenv("PATH", savedPath); }
+
+    void installOpener(int status) {
+        QFile opener(bin.filePath(QStringLiteral("xdg-open")));
+        ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+        opener.write(
+            QStringLiteral("#!/bin/sh\necho \"$1\" >>'%1'\necho 'xdg-open: chatter of the opener' >&2\nexit %2\n")
+                .arg(bin.filePath(QStringLiteral("asked")))
+                .arg(status)
+                .toLocal8Bit());
+        opener.close();
+        opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
-    // Runs the open action and returns what it printed on stderr.
-    std::string openAndCaptureErrors(const std::string& target) {
+    // Opens the target, waits until any opener has ended, and returns what
+    // was printed on stderr.
+    std::string open(const std::string& target) {
         ::testing::internal::CaptureStderr();
-        shellOpen(target);
-        return ::testing::internal::GetCapturedStderr();
+        shellOpen(target, workingDir.path(), [this](const QString& message) { told << message; });
+        const bool ended = QTest::qWaitFor([] { return qApp->findChildren<QProcess*>().isEmpty(); }, 10000);
+        std::string printed = ::testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(ended) << "the opener was waited for";
+        return printed;
     }
 
-    OpenedUrls opened;
+    QStringList asked() {
+        QFile file(bin.filePath(QStringLiteral("asked")));
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        return QString::fromLocal8Bit(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    QString readme() {
+        QFile file(workingDir.filePath(QStringLiteral("readme.txt")));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        return QDir::toNativeSeparators(file.fileName());
+    }
+
+    QTemporaryDir bin;
     QTemporaryDir workingDir;
-    QString previousDir;
+    QByteArray savedPath;
+    QStringList told;
 };
 
-TEST_F(ShellOpenTest, HandsTheReadmeOfTheWorkingDirectoryAndTheLinksToTheDesktop) {
-    QFile readme(workingDir.filePath(QStringLiteral("readme.txt")));
-    ASSERT_TRUE(readme.open(QIODevice::WriteOnly));
-    readme.close();
-
-    EXPECT_EQ(openAndCaptureErrors(".\\readme.txt"), "");
-    EXPECT_EQ(openAndCaptureErrors(kEmailLink), "");
-    EXPECT_EQ(openAndCaptureErrors(kHttpLink), "");
-
-    ASSERT_EQ(opened.urls.size(), 3u);
-    EXPECT_EQ(opened.urls[0], QUrl::fromLocalFile(QDir(workingDir.path()).absoluteFilePath("readme.txt")));
-    EXPECT_EQ(opened.urls[1], QUrl(QString::fromLatin1(kEmailLink)));
-    EXPECT_EQ(opened.urls[2], QUrl(QString::fromLatin1(kHttpLink)));
+TEST_F(ShellOpenTest, HandsTheReadmeAndTheLinksToTheOpenerWhoseWordsStayQuiet) {
+    const QString path = readme();
+    installOpener(0);
+    for (const std::string& target : {std::string(".\\readme.txt"), std::string(kEmailLink), std::string(kHttpLink)})
+        EXPECT_EQ(open(target), "") << target;
+    EXPECT_EQ(asked(), QStringList({QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded),
+                                    QString::fromLatin1(kEmailLink), QString::fromLatin1(kHttpLink)}));
+    EXPECT_TRUE(told.isEmpty()) << told.join('|').toStdString();
 }
 
-TEST_F(ShellOpenTest, AMissingFileOrAStrangeTargetOpensNothingAndSaysSoOnce) {
-    for (const char* target : {".\\readme.txt", ".\\Manual.EXE", "readme.txt", "ftp://www.example.com/"}) {
-        SCOPED_TRACE(target);
-        const std::string printed = openAndCaptureErrors(target);
-        EXPECT_NE(printed.find(target), std::string::npos) << printed;
-        EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+struct FailedOpenCase {
+    const char* target;
+    int status;             // the opener's exit status; -1 for no opener at all
+    const char* missing;    // what the message says is missing
+    bool openerWordsShown;  // whether the opener's own output reaches stderr
+};
+
+TEST_F(ShellOpenTest, AFailedOpenNamesTheRealFileOrTheLinkAndWhatIsMissing) {
+    const QString path = readme();
+    const FailedOpenCase cases[] = {
+        {".\\readme.txt", 3, "no program for plain text document files is installed", true},
+        {kEmailLink, 3, "no mail program is installed", true},
+        {kHttpLink, 3, "no web browser is installed", true},
+        {".\\readme.txt", 4, "the program the desktop chose for it failed", true},
+        {".\\readme.txt", -1, "the desktop's opener xdg-open is not installed", false},
+        {".\\Manual.EXE", 0, "there is no such file", false},
+        {"ftp://www.example.com/", 0, "neither a file of the program's folder nor a mail or web link", false},
+    };
+    for (const FailedOpenCase& c : cases) {
+        SCOPED_TRACE(std::string(c.target) + " " + std::to_string(c.status));
+        QFile::remove(bin.filePath(QStringLiteral("xdg-open")));
+        if (c.status >= 0) installOpener(c.status);
+        told.clear();
+        const std::string printed = open(c.target);
+        ASSERT_EQ(told.size(), 1);
+        const std::string message = told.front().toStdString();
+        std::string named = c.target;
+        if (named == ".\\readme.txt") named = path.toStdString();
+        if (named == ".\\Manual.EXE") named = QDir::toNativeSeparators(workingDir.filePath("Manual.EXE")).toStdString();
+        EXPECT_EQ(message.rfind("Cannot open \"" + named + "\": ", 0), 0u) << message;
+        EXPECT_NE(message.find(c.missing), std::string::npos) << message;
+        EXPECT_NE(printed.find(message), std::string::npos) << printed;
+        EXPECT_EQ(printed.find("chatter of the opener") != std::string::npos, c.openerWordsShown) << printed;
     }
-    EXPECT_TRUE(opened.urls.empty());
 }
 
 }  // namespace
 }  // namespace zelvora::desktop
-
-#include "shell_open_test.moc"

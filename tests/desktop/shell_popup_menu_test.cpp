@@ -57,6 +57,8 @@ TEST_F(PopupMenuTest, ShowsTheItemsInOrderWithShortcutTextsStatesAndSeparators) 
         {true, "", "", true, false},
         {false, "Controls...", "", true, false},
         {false, "Replays...", "", true, false},
+        {false, "Full screen", "F11", true, false},
+        {false, "Always on top", "", true, false},
     };
     const QList<QAction*> actions = menu->actions();
     ASSERT_EQ(actions.size(), static_cast<qsizetype>(std::size(rows)));

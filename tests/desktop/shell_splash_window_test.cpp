@@ -156,10 +156,24 @@ TEST_F(SplashWindowTest, ReturnEnterAndSpacePressPlayOtherKeysDoNot) {
     EXPECT_EQ(playClicks, 4);
 }
 
-TEST_F(SplashWindowTest, RefusesTheWindowManagersCloseButLetsTheProgramEnd) {
+TEST_F(SplashWindowTest, ClosingItBeforePlayAsksToEndTheProgram) {
+    int closes = 0;
+    QObject::connect(window.get(), &SplashWindow::closedBeforePlay, [&] { ++closes; });
     showIt();
+    // The window manager's close box and Alt+F4 arrive as a close; Esc is the window's own.
     window->close();
-    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(window->isVisible()) << "the program's end takes the window down";
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_EQ(closes, 2);
+    QTest::keyClick(window.get(), Qt::Key_Escape, Qt::ShiftModifier);
+    EXPECT_EQ(closes, 2) << "only a plain Esc";
+    EXPECT_EQ(playClicks, 0);
+    // Hidden by PLAY, it asks nothing.
+    window->hide();
+    window->close();
+    EXPECT_EQ(closes, 2);
+    showIt();
 
     // Quitting closes every shown window; a refusal would keep the loop running.
     EXPECT_TRUE(testing::quitEndsTheEventLoop());

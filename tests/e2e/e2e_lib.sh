@@ -76,11 +76,11 @@ make_run_dir() {
   echo "$dir"
 }
 
-start_program() {
-  local dir=$1
+start_program() {  # DIR [ARGUMENT...]
+  local dir=$1; shift
   export XDG_CONFIG_HOME="$e2e_tmp/config"
   export XDG_DATA_HOME="$e2e_tmp/data"
-  (cd "$dir" && exec ./zelvora >"$e2e_tmp/program.log" 2>&1) &
+  (cd "$dir" && exec ./zelvora "$@" >"$e2e_tmp/program.log" 2>&1) &
   program_pid=$!
   e2e_pids+=("$program_pid")
 }

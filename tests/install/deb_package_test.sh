@@ -11,6 +11,18 @@ build=$1
 deb=$(ls "$e2e_tmp"/package/zelvora_*.deb)
 echo "package: $(basename "$deb")"
 
+# Reproducible: the files carry the last commit's time, not the build's, and
+# a second package of the same build is the same, byte for byte.
+commit_time=$(git -C "$(dirname "$0")" log -1 --format=%ct 2>/dev/null || true)
+if [[ -n "$commit_time" ]]; then
+  stamp=$(TZ=UTC date -d "@$commit_time" '+%Y-%m-%d %H:%M')
+  other_dates=$(TZ=UTC dpkg-deb --contents "$deb" | grep -vc " $stamp " || true)
+  check "every file in the package carries the last commit's time, $stamp ($other_dates others)" test "$other_dates" -eq 0
+fi
+(cd "$e2e_tmp" && cpack --config "$build/CPackConfig.cmake" -G DEB -B "$e2e_tmp/again") >"$e2e_tmp/cpack-again.log" 2>&1 ||
+  fail "cpack -G DEB a second time"
+check "a second package of the same build is the same, byte for byte" cmp "$deb" "$e2e_tmp"/again/zelvora_*.deb
+
 fields=$(dpkg-deb --field "$deb" Package Version Architecture Section Depends)
 echo "$fields"
 check "the package depends on the Qt libraries it links" grep -q 'libqt6widgets6' <<<"$fields"

@@ -82,6 +82,17 @@ TEST_F(SettingsStoreFile, RecordIsReadBackByTheNextRunWhateverTheCase) {
     EXPECT_TRUE(warnings.empty()) << ::testing::PrintToString(warnings);
 }
 
+TEST_F(SettingsStoreFile, TheFileStaysPrivateToTheUserWhenARecordReplacesIt) {
+    auto store = makeStore();
+    store.open(kKeyPath);
+    store.writeText("HiScoreA", "120");
+    EXPECT_EQ(permissionBits(settingsFile()), mode_t{0600});
+    // Removed while the program runs: the next record makes it private again.
+    ASSERT_TRUE(QFile::remove(settingsFile()));
+    store.writeText("HiScoreB", "70");
+    EXPECT_EQ(permissionBits(settingsFile()), mode_t{0600});
+}
+
 TEST_F(SettingsStoreFile, WriteReplacesTheValueWhateverItsCaseAndSpellsTheNameAsWritten) {
     writeBytes(settingsFile(), "HiscoreA=100\nHiscoreB=7\n");
     auto store = makeStore();

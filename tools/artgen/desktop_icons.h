@@ -1,5 +1,6 @@
-// The program's icon for the desktop's icon theme: the application icon's
-// pixel art at the theme's sizes, and a scalable drawing of the same pixels.
+// The program's icon for the desktop's icon theme: the helicopter with a man
+// hanging from its ladder, drawn afresh at each of the theme's sizes on a
+// transparent ground, and as a scalable drawing of the same shapes.
 #pragma once
 
 #include <QByteArray>
@@ -13,11 +14,11 @@ namespace artgen {
 // The sizes of the icon theme, 16 to 256 pixels.
 inline constexpr int kDesktopIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
-// The icon at `size`: the 32-pixel art where the size is a multiple of 32,
-// else the 16-pixel art, enlarged by whole pixels and centred on white.
+// The icon at `size`, each shape laid on whole pixels of that size (no
+// stroke thinner than a pixel), transparent around the drawing.
 QImage desktopIconPicture(int size);
 
-// The 32-pixel art as an SVG picture, one rectangle per run of ink.
+// The same shapes as an SVG picture on a 32-unit grid, without a ground.
 QByteArray scalableIconSvg();
 
 // File names under the assets folder ("icon/desktop/zelvora-16.png" ...,

@@ -14,10 +14,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QAction>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
 
+#include <cmath>
 #include <future>
 #include <iostream>
 
@@ -41,7 +44,7 @@ Application::Application(const DataLocation& data, std::optional<int> zoomPercen
     store_.setRecoveryListener([this] { storeNotice_.troubleEnded(); });
     QString viewProblem;
     const int keptZoom = zoomSettings_.load(&viewProblem);
-    const int zoom = zoomPercent.value_or(keptZoom);
+    const int zoom = fittingZoom(zoomPercent.value_or(keptZoom), zoomPercent.has_value());
     if (!viewProblem.isEmpty()) {
         const std::string told = "the view settings file " + quoted(zoomSettings_.path()) + " cannot be read (" +
                                  viewProblem.toStdString() + "); the zoom starts at " + std::to_string(zoom) +
@@ -88,7 +91,13 @@ Application::Application(const DataLocation& data, std::optional<int> zoomPercen
         std::cerr << "zelvora: warning: " << told << std::endl;
         viewNotice_.report(told);
     });
+    desktop_.setPlaceListener([this](QPoint place) {
+        const double z = face_->zoom();
+        device_->mainWindowMoved(static_cast<int>(std::lround(place.x() / z)),
+                                 static_cast<int>(std::lround(place.y() / z)));
+    });
     menu_ = std::make_unique<PopupMenu>();
+    connectWindowItems();
     desktop_.attach(
         face_.get(), splash_.get(), [this]() -> AboutWindow& { return aboutWindow(); }, menu_.get());
 
@@ -98,6 +107,8 @@ Application::Application(const DataLocation& data, std::optional<int> zoomPercen
                      [&] { driver.deliver([&] { device.Puls_PlayClick(); }); });
     QObject::connect(splash_.get(), &SplashWindow::linkClicked,
                      [&](Link link) { driver.deliver([&] { device.linkClick(link); }); });
+    // Before PLAY nothing has started: closing the splash ends the program.
+    QObject::connect(splash_.get(), &SplashWindow::closedBeforePlay, [] { QCoreApplication::quit(); });
     QObject::connect(menu_.get(), &PopupMenu::itemChosen,
                      [&](MenuItem item) { driver.deliver([&] { device.chooseMenuItem(item); }); });
     QObject::connect(menu_.get(), &PopupMenu::replaysChosen, [this] { openReplaysWindow(); });
@@ -253,6 +264,48 @@ std::optional<QString> Application::playReplay(const QString& path) {
     player_->show();
     player_->activateWindow();
     return std::nullopt;
+}
+
+namespace {
+// The face above other windows, kept between runs in the view settings file.
+const QString kOnTopKey = QStringLiteral("window.on_top");
+}  // namespace
+
+void Application::connectWindowItems() {
+    QAction* fullScreen = menu_->fullScreenAction();
+    QObject::connect(fullScreen, &QAction::triggered, [this](bool on) { face_->setFullScreenView(on); });
+    QObject::connect(face_.get(), &FaceWindow::fullScreenChanged, fullScreen, &QAction::setChecked);
+
+    store::ViewSettings settings(zoomSettings_.path());
+    settings.load();
+    const bool onTop = settings.value(kOnTopKey).value_or(QString()) == QLatin1String("1");
+    face_->setOnTop(onTop);
+    QAction* onTopItem = menu_->onTopAction();
+    onTopItem->setChecked(onTop);
+    QObject::connect(onTopItem, &QAction::triggered, [this](bool on) {
+        face_->setOnTop(on);
+        store::ViewSettings kept(zoomSettings_.path());
+        kept.load();
+        kept.setValue(kOnTopKey, on ? QStringLiteral("1") : QStringLiteral("0"));
+        QString error;
+        if (!kept.save(&error))
+            std::cerr << "zelvora: cannot keep \"Always on top\" in " << kept.path().toStdString() << ": "
+                      << error.toStdString() << std::endl;
+    });
+}
+
+int Application::fittingZoom(int percent, bool asked) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return percent;
+    const QSize area = screen->availableGeometry().size();
+    const int fitting = largestFittingZoom(percent, area);
+    if (fitting != percent && asked) {
+        const QSize size = FaceScale(percent / 100.0).windowSize();
+        std::cerr << "zelvora: --zoom " << percent << ": the face at " << percent << " % (" << size.width() << " x "
+                  << size.height() << ") is larger than the screen's free area (" << area.width() << " x "
+                  << area.height() << "); shown at " << fitting << " %" << std::endl;
+    }
+    return fitting;
 }
 
 AboutWindow& Application::aboutWindow() {

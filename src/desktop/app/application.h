@@ -89,6 +89,11 @@ public:
 
 private:
     void picturesRead();
+    // The pop-up menu's "Full screen" and "Always on top", the latter as the last run left it.
+    void connectWindowItems();
+    // The zoom lowered to the largest that fits the screen; one asked for on
+    // the command line is told on stderr when lowered.
+    static int fittingZoom(int percent, bool asked);
     // The player's controls and the mute kept in the view settings file;
     // entries that cannot be read are told once and written back repaired.
     void loadControls();

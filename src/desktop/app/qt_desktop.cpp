@@ -10,6 +10,7 @@
 
 #include "core/app/device.h"
 #include "desktop/face/face_window.h"
+#include "desktop/face/window_reach.h"
 #include "desktop/shell/about_window.h"
 #include "desktop/shell/popup_menu.h"
 #include "desktop/shell/shell_open.h"
@@ -17,11 +18,64 @@
 
 namespace zelvora::desktop {
 
+bool QtDesktop::goesOnAfter(const QString& errorText) {
+    // Without sound the device plays on silent: a warning, not a stop.
+    return errorText.startsWith(QLatin1String("No sound device"));
+}
+
 void QtDesktop::attach(FaceWindow* face, SplashWindow* splash, AboutSource about, PopupMenu* menu) {
     face_ = face;
     splash_ = splash;
     about_ = std::move(about);
     menu_ = menu;
+    // The window system may place the face elsewhere than asked (a window
+    // manager keeps windows on the screen); the device follows.
+    connect(face_, &FaceWindow::placeChanged, this, [this] {
+        if (!parked_ && !face_->isFullScreenView()) reportPlace();
+    });
+    watchScreens();
+}
+
+void QtDesktop::watchScreens() {
+    // Screens and their areas change together (a monitor unplugged, a panel
+    // moved); the face is brought back once they have settled.
+    auto changed = [this] {
+        if (screensChangePending_) return;
+        screensChangePending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            screensChangePending_ = false;
+            keepFaceInReach(true);
+        });
+    };
+    auto watch = [this, changed](QScreen* screen) {
+        connect(screen, &QScreen::availableGeometryChanged, this, changed);
+        connect(screen, &QScreen::geometryChanged, this, changed);
+    };
+    for (QScreen* screen : QGuiApplication::screens()) watch(screen);
+    connect(qApp, &QGuiApplication::screenAdded, this, [watch, changed](QScreen* screen) {
+        watch(screen);
+        changed();
+    });
+    connect(qApp, &QGuiApplication::screenRemoved, this, changed);
+}
+
+void QtDesktop::reportPlace() {
+    if (placeListener_) placeListener_(face_->pos());
+}
+
+void QtDesktop::keepFaceInReach(bool whole) {
+    if (parked_ || face_ == nullptr) return;
+    if (face_->isFullScreenView()) {
+        face_->fitFullScreen();
+        return;
+    }
+    const QList<QRect> areas = screenAreas();
+    const QPoint now = face_->pos();
+    QPoint place = placeInReach(now, face_->size(), areas);
+    if (whole && place != now) place = placeOnNearest(now, face_->size(), areas);
+    if (place != now) face_->move(place);
+    updateFaceMapping();
+    reportPlace();
 }
 
 // The device measures the screen and places its window in its own pixels;
@@ -39,8 +93,17 @@ int QtDesktop::screenHeight() {
 }
 
 void QtDesktop::placeMainWindow(int left, int top) {
-    face_->move(static_cast<int>(std::lround(left * zoom())), static_cast<int>(std::lround(top * zoom())));
+    // A face shown on the whole screen stays there; the device learns where it is.
+    if (face_->isFullScreenView()) {
+        reportPlace();
+        return;
+    }
+    QPoint place(static_cast<int>(std::lround(left * zoom())), static_cast<int>(std::lround(top * zoom())));
+    // Parked before PLAY, the face lies off the screen as the device placed it.
+    if (!parked_) place = placeInReach(place, face_->size(), screenAreas());
+    face_->move(place);
     updateFaceMapping();
+    if (!parked_) reportPlace();
 }
 
 void QtDesktop::updateFaceMapping() {
@@ -73,6 +136,10 @@ void QtDesktop::setWindowShown(Window window, bool shown) {
     }
     // Once the splash window goes, the face is the active window, so keys reach it.
     if (window == Window::SplashForm && !shown) {
+        if (parked_) {
+            parked_ = false;
+            keepFaceInReach();
+        }
         face_->raise();
         face_->activateWindow();
         face_->setFocus();
@@ -91,7 +158,22 @@ void QtDesktop::popupMenu() {
 }
 
 void QtDesktop::shellOpen(const std::string& target) {
-    desktop::shellOpen(target, documentFolder_.isEmpty() ? QDir::currentPath() : documentFolder_);
+    // The desktop here shows nothing when it cannot open a target, so the program does.
+    desktop::shellOpen(target, documentFolder_.isEmpty() ? QDir::currentPath() : documentFolder_,
+                       [this](const QString& message) { presentOpenFailure(message); });
+}
+
+void QtDesktop::presentOpenFailure(const QString& message) {
+    if (presentOpenFailure_) {
+        presentOpenFailure_(message);
+        return;
+    }
+    // Small and non-modal: the device runs on behind it.
+    auto* box = new QMessageBox(QMessageBox::Warning, kApplicationTitle, message, QMessageBox::Ok);
+    box->setObjectName(QStringLiteral("OpenFailureBox"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
 }
 
 void QtDesktop::errorBox(const std::string& text) {
@@ -109,6 +191,8 @@ void QtDesktop::showPendingErrors() {
         pendingErrors_.erase(pendingErrors_.begin());
         if (presentError_)
             presentError_(text);
+        else if (goesOnAfter(text))
+            QMessageBox::warning(nullptr, kApplicationTitle, text);
         else
             QMessageBox::critical(nullptr, kApplicationTitle, text);
     }

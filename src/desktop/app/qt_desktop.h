@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
 #include <QString>
 
 #include <functional>
@@ -40,10 +41,25 @@ public:
     void errorBox(const std::string& text) override;
     void quit() override;
 
+    // Told the face's real place (logical pixels) whenever it differs from
+    // the one the device asked for or the window system moved it.
+    void setPlaceListener(std::function<void(QPoint)> listener) { placeListener_ = std::move(listener); }
+    // After a drag, a zoom or a change of the screens: at least a grip of
+    // the face stays on a screen; `whole` brings all of it onto the nearest one.
+    void keepFaceInReach(bool whole = false);
+
     // Shows the error boxes raised so far, one after the other, each modal.
     void showPendingErrors();
     // How an error box is shown; a modal message box unless replaced.
     void setErrorPresenter(std::function<void(const QString&)> present) { presentError_ = std::move(present); }
+    // Whether the error box of this text is a warning, after which all but
+    // the failed part works; the others carry the stop icon.
+    static bool goesOnAfter(const QString& errorText);
+    // How a target the desktop could not open is told; a small non-modal
+    // warning box unless replaced.
+    void setOpenFailurePresenter(std::function<void(const QString&)> present) {
+        presentOpenFailure_ = std::move(present);
+    }
 
 private:
     QWidget& widget(Window window);
@@ -52,6 +68,9 @@ private:
     // a compositor that places windows itself would show it anywhere.
     void updateFaceMapping();
     double zoom() const;
+    void presentOpenFailure(const QString& message);
+    void watchScreens();
+    void reportPlace();
 
     FaceWindow* face_ = nullptr;
     SplashWindow* splash_ = nullptr;
@@ -59,10 +78,15 @@ private:
     bool aboutMade_ = false;
     PopupMenu* menu_ = nullptr;
     bool faceShown_ = false;
+    // Until PLAY the face waits at its place off the screen, unmapped.
+    bool parked_ = true;
+    bool screensChangePending_ = false;
+    std::function<void(QPoint)> placeListener_;
     QString documentFolder_;
     std::vector<QString> pendingErrors_;
     bool errorsScheduled_ = false;
     std::function<void(const QString&)> presentError_;
+    std::function<void(const QString&)> presentOpenFailure_;
 };
 
 }  // namespace zelvora::desktop

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScreen>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -18,6 +19,7 @@
 #include "desktop/app/device_driver.h"
 #include "desktop/app/trace.h"
 #include "core/face/pointer.h"
+#include "desktop/face/window_reach.h"
 #include "desktop/face/zoom.h"
 #include "desktop/input/player_controls.h"
 #include "core/platform/keys.h"
@@ -42,6 +44,17 @@ QRect toPixels(const QRect& logical, double ratio) {
     const int bottom = static_cast<int>(std::ceil((logical.top() + logical.height()) * ratio));
     return {left, top, right - left, bottom - top};
 }
+
+// The card's rounded corners, as the face picture draws them, in face pixels.
+constexpr double kCardCornerRadius = 26;
+
+QPainterPath cardOutline(QSizeF size, double zoom) {
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(QPointF(0, 0), size), kCardCornerRadius * zoom, kCardCornerRadius * zoom);
+    return outline;
+}
+
+bool onWayland() { return QGuiApplication::platformName() == QLatin1String("wayland"); }
 }  // namespace
 
 FaceWindow::FaceWindow(Device& device, DeviceDriver& driver, FacePictureSets& pictures, int zoomPercent)
@@ -52,12 +65,20 @@ FaceWindow::FaceWindow(Device& device, DeviceDriver& driver, FacePictureSets& pi
     setObjectName("Form1");
     setWindowTitle(kApplicationTitle);
     setFixedSize(faceScale().windowSize());
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    // A compositor that places windows itself shows the corners through an
+    // alpha channel; on X11 the window's shape cuts them away.
+    if (onWayland())
+        setAttribute(Qt::WA_TranslucentBackground);
+    else
+        setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
+    applyShape();
 }
 
-FaceScale FaceWindow::faceScale() const { return FaceScale(zoom(), devicePixelRatioF()); }
+FaceScale FaceWindow::faceScale() const {
+    return FaceScale(fullScreen_ ? fullScreenZoom_ : zoom(), devicePixelRatioF());
+}
 
 void FaceWindow::repaintRects(const std::vector<Rect>& rects) {
     if (keyPressedAt_ != 0 && !rects.empty()) {
@@ -65,7 +86,16 @@ void FaceWindow::repaintRects(const std::vector<Rect>& rects) {
         repaintEvent_ = paintedEvent_;
     }
     const FaceScale scale = faceScale();
-    for (const Rect& rect : rects) update(scale.toUpdateRect(rect));
+    for (const Rect& rect : rects) update(scale.toUpdateRect(rect).translated(faceOffset_));
+}
+
+void FaceWindow::applyShape() {
+    if (fullScreen_) {
+        clearMask();
+        return;
+    }
+    const QSize size = faceScale().windowSize();
+    setMask(QRegion(cardOutline(QSizeF(size), zoom()).toFillPolygon().toPolygon()));
 }
 
 void FaceWindow::paintEvent(QPaintEvent* event) {
@@ -78,16 +108,34 @@ void FaceWindow::paintEvent(QPaintEvent* event) {
         return;
     }
     QPainter painter(this);
+    QRegion region = event->region();
+    if (fullScreen_) {
+        // Black around the face, which lies centred at faceOffset_.
+        const QRect face(faceOffset_, scale.windowSize());
+        for (const QRect& rect : region.subtracted(face)) painter.fillRect(rect, Qt::black);
+        region = region.intersected(face).translated(-faceOffset_);
+        painter.translate(faceOffset_);
+    }
     // Drawn in the window's device pixels, where every control has a whole-pixel place.
     painter.scale(1.0 / scale.pixelRatio(), 1.0 / scale.pixelRatio());
     QRegion pixels;
-    for (const QRect& rect : event->region()) pixels += toPixels(rect, scale.pixelRatio());
+    for (const QRect& rect : region) pixels += toPixels(rect, scale.pixelRatio());
     renderer_.paint(painter, pixels, device_.face());
+    if (testAttribute(Qt::WA_TranslucentBackground) && !fullScreen_) {
+        // The desk around the card's corners becomes see-through.
+        painter.resetTransform();
+        QPainterPath outside;
+        outside.addRect(rect());
+        painter.setCompositionMode(QPainter::CompositionMode_Clear);
+        painter.fillPath(outside.subtracted(cardOutline(QSizeF(size()), zoom())), Qt::transparent);
+    }
     if (pausedLook_) {
         // A label on the case below the screen, between the arrow buttons:
         // the LCD itself stays as the device left it.
         painter.resetTransform();
-        const double z = zoom();
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.translate(faceOffset_);
+        const double z = scale.zoom();
         const QRectF label(QPointF(190 * z, 330 * z), QSizeF(180 * z, 40 * z));
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
@@ -102,6 +150,11 @@ void FaceWindow::paintEvent(QPaintEvent* event) {
     }
 }
 
+QRect FaceWindow::screenArea() const {
+    const QScreen* shownOn = isVisible() && screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+    return shownOn != nullptr ? shownOn->availableGeometry() : QRect();
+}
+
 void FaceWindow::setPausedLook(bool paused) {
     if (paused == pausedLook_) return;
     pausedLook_ = paused;
@@ -109,20 +162,26 @@ void FaceWindow::setPausedLook(bool paused) {
 }
 
 void FaceWindow::setZoom(int percent) {
+    if (fullScreen_) return;
+    const QRect area = screenArea();
+    if (area.isValid()) percent = largestFittingZoom(percent, area.size());
     if (percent == zoomPercent_) return;
     const QRect before = geometry();
+    const QPointF centre = zoomCentre_ && before.topLeft() == zoomPlacedAt_ ? *zoomCentre_ : QRectF(before).center();
     zoomPercent_ = percent;
     const QSize size = faceScale().windowSize();
-    QPoint topLeft(static_cast<int>(std::lround(before.x() + (before.width() - size.width()) / 2.0)),
-                   static_cast<int>(std::lround(before.y() + (before.height() - size.height()) / 2.0)));
-    const QScreen* shownOn = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+    QPoint topLeft(static_cast<int>(std::lround(centre.x() - size.width() / 2.0)),
+                   static_cast<int>(std::lround(centre.y() - size.height() / 2.0)));
+    zoomCentre_ = centre;
     // A window parked off the screen (before PLAY) stays where it is parked.
-    if (shownOn != nullptr && shownOn->availableGeometry().intersects(before)) {
-        const QRect area = shownOn->availableGeometry();
-        topLeft.setX(std::max(area.left(), std::min(topLeft.x(), area.right() + 1 - size.width())));
-        topLeft.setY(std::max(area.top(), std::min(topLeft.y(), area.bottom() + 1 - size.height())));
+    if (area.isValid() && area.intersects(before)) {
+        const QPoint inside = placeInside(topLeft, size, area);
+        if (inside != topLeft) zoomCentre_ = QRectF(QRect(inside, size)).center();
+        topLeft = inside;
     }
+    zoomPlacedAt_ = topLeft;
     setFixedSize(size);
+    applyShape();
     move(topLeft);
     const double z = zoom();
     driver_.deliver([&] {
@@ -133,7 +192,64 @@ void FaceWindow::setZoom(int percent) {
     emit zoomChanged(percent);
 }
 
-QPoint FaceWindow::facePoint(const QPointF& position) const { return faceScale().toFace(position); }
+void FaceWindow::setFullScreenView(bool on) {
+    if (on == fullScreen_) return;
+    fullScreen_ = on;
+    if (on) {
+        normalPlace_ = pos();
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        applyShape();
+        showFullScreen();
+        // Without a window manager nobody else makes the window as large as the screen.
+        fitFullScreen();
+    } else {
+        faceOffset_ = QPoint();
+        showNormal();
+        setFixedSize(faceScale().windowSize());
+        applyShape();
+        move(normalPlace_);
+        zoomPlacedAt_ = normalPlace_;
+    }
+    update();
+    emit fullScreenChanged(on);
+}
+
+void FaceWindow::setOnTop(bool on) {
+    if (isOnTop() == on) return;
+    // A change of the window's flags takes it off the screen; it comes back as it was.
+    const bool shown = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    if (shown) {
+        show();
+        activateWindow();
+    }
+}
+
+void FaceWindow::fitFullScreen() {
+    if (!fullScreen_) return;
+    const QScreen* shownOn = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+    if (shownOn != nullptr && geometry() != shownOn->geometry()) setGeometry(shownOn->geometry());
+}
+
+void FaceWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (!fullScreen_) return;
+    // As large as the screen holds, whole device pixels, centred.
+    fullScreenZoom_ = std::min(static_cast<double>(width()) / kFaceWidth, static_cast<double>(height()) / kFaceHeight);
+    const QSize face = faceScale().windowSize();
+    faceOffset_ = QPoint((width() - face.width()) / 2, (height() - face.height()) / 2);
+    update();
+}
+
+void FaceWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    emit placeChanged();
+}
+
+QPoint FaceWindow::facePoint(const QPointF& position) const {
+    return faceScale().toFace(position - QPointF(faceOffset_));
+}
 
 bool FaceWindow::mouseReachesDevice() const { return controls_ == nullptr || controls_->mouseReachesDevice(); }
 
@@ -144,11 +260,14 @@ void FaceWindow::mousePressEvent(QMouseEvent* event) {
     if (!mouseReachesDevice()) return;
     const QPoint p = facePoint(event->position());
     const ControlId control = device_.face().controlAt(p.x(), p.y());
+    const bool byFace = control == ControlId::Im_Base || control == ControlId::Im_ScreenTop;
+    if (*button == MouseButton::Left && !dragging_) dragging_ = byFace && !fullScreen_;
     driver_.deliver([&] { device_.mouseDown(p.x(), p.y(), *button); });
     // A window cannot place itself on Wayland: the compositor moves it instead.
-    if (*button == MouseButton::Left && QGuiApplication::platformName() == "wayland" &&
-        (control == ControlId::Im_Base || control == ControlId::Im_ScreenTop) && windowHandle())
+    if (*button == MouseButton::Left && onWayland() && byFace && !fullScreen_ && windowHandle()) {
+        dragging_ = false;
         windowHandle()->startSystemMove();
+    }
 }
 
 void FaceWindow::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -157,16 +276,32 @@ void FaceWindow::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void FaceWindow::mouseMoveEvent(QMouseEvent* event) {
+    const bool left = event->buttons().testFlag(Qt::LeftButton);
+    if (dragging_ && left) {
+        // The window moves by the pointer's real movement: the device is told
+        // where the window really is, and the pointer is measured from there,
+        // not from the place asked for last, which the window system may have
+        // changed or not reached yet.
+        const QPoint real = pos();
+        const double z = zoom();
+        const QPoint p = facePoint(event->globalPosition() - QPointF(real));
+        driver_.deliver([&] {
+            device_.mainWindowMoved(static_cast<int>(std::lround(real.x() / z)),
+                                    static_cast<int>(std::lround(real.y() / z)));
+            device_.mouseMove(p.x(), p.y(), left);
+        });
+        return;
+    }
     const QPoint p = facePoint(event->position());
     updatePointer(p);
     if (!mouseReachesDevice()) return;
-    const bool left = event->buttons().testFlag(Qt::LeftButton);
     driver_.deliver([&] { device_.mouseMove(p.x(), p.y(), left); });
 }
 
 void FaceWindow::mouseReleaseEvent(QMouseEvent* event) {
     const auto button = deviceButton(event->button());
     if (!button) return;
+    if (*button == MouseButton::Left) dragging_ = false;
     heldKeys_.flush();
     if (!mouseReachesDevice()) {
         if (*button == MouseButton::Right) emit menuWanted();
@@ -213,8 +348,14 @@ KeyStroke strokeOf(const QKeyEvent& event) {
 void FaceWindow::keyPressEvent(QKeyEvent* event) {
     // The zoom keys are taken before the device, and only while Ctrl is held.
     if (const ZoomRequest request = zoomRequestForKey(event->key(), event->modifiers()); request != ZoomRequest::None) {
-        zoomKeysDown_.insert(event->key());
+        takenKeysDown_.insert(event->key());
         setZoom(applyZoomRequest(zoomPercent_, request));
+        return;
+    }
+    // F11 is the desktop's, as on other programs' windows: the whole screen and back.
+    if (event->key() == Qt::Key_F11 && event->modifiers() == Qt::NoModifier) {
+        takenKeysDown_.insert(event->key());
+        if (!event->isAutoRepeat()) setFullScreenView(!fullScreen_);
         return;
     }
     trace::record("key", virtualKey(event->key(), event->text()), event->isAutoRepeat() ? 1 : 0);
@@ -222,7 +363,7 @@ void FaceWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void FaceWindow::keyReleaseEvent(QKeyEvent* event) {
-    if (!event->isAutoRepeat() && zoomKeysDown_.erase(event->key()) > 0) return;
+    if (!event->isAutoRepeat() && takenKeysDown_.erase(event->key()) > 0) return;
     // Held keys repeat their presses only: a repeat's release is not a real one.
     heldKeys_.release(strokeOf(*event));
 }

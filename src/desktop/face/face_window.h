@@ -5,8 +5,10 @@
 // 559 x 440 face.
 #pragma once
 
+#include <QPointF>
 #include <QWidget>
 
+#include <optional>
 #include <set>
 
 #include "core/app/device.h"
@@ -31,9 +33,21 @@ public:
 
     int zoomPercent() const { return zoomPercent_; }
     double zoom() const { return zoomPercent_ / 100.0; }
-    // Shows the face at `percent` (one of the zoom steps), keeping the
-    // window's centre where it was and the window on its screen.
+    // Shows the face at `percent` (one of the zoom steps), or at the largest
+    // step below it that fits the screen, keeping the face's centre exactly
+    // where it was and the window on its screen. Nothing while the face
+    // fills the screen.
     void setZoom(int percent);
+
+    // Shows the face on the whole screen, as large as fits and centred on
+    // black, or back at its zoom and place.
+    void setFullScreenView(bool on);
+    bool isFullScreenView() const { return fullScreen_; }
+    // Fills the screen the face is on again (after the screens changed).
+    void fitFullScreen();
+    // Keeps the face above other windows, or lets them cover it again.
+    void setOnTop(bool on);
+    bool isOnTop() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
     // Checks the pictures the face is drawn from now from their files'
     // headers (throws PictureError when they cannot be used).
     void checkPictures() { pictures_.check(faceScale().pictureScale()); }
@@ -78,9 +92,14 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     bool event(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 signals:
     void zoomChanged(int percent);
+    void fullScreenChanged(bool on);
+    // The window now lies elsewhere: moved by the program or by the window system.
+    void placeChanged();
     // The right button was let go over the face while the device is paused:
     // the menu opens without the device.
     void menuWanted();
@@ -91,14 +110,31 @@ private:
     bool mouseReachesDevice() const;
     QString hintFor(ControlId control) const;
     QPoint facePoint(const QPointF& position) const;
+    // The screen area the face is measured against: its own screen's, or the
+    // primary screen's while it waits off the screen.
+    QRect screenArea() const;
+    // Outside the card's rounded outline the window is not there: the desktop
+    // behind shows and takes the clicks.
+    void applyShape();
 
     Device& device_;
     DeviceDriver& driver_;
     FacePictureSets& pictures_;
     FaceRenderer renderer_;
     int zoomPercent_;
-    // Keys taken for the zoom: their releases are not the device's either.
-    std::set<int> zoomKeysDown_;
+    // Keys taken before the device (zoom, full screen): their releases are not the device's either.
+    std::set<int> takenKeysDown_;
+    // A left-button drag by the face, from its press to its release.
+    bool dragging_ = false;
+    // The centre a zoom kept, while the window still lies where that zoom put
+    // it, so that zooming in and out again comes back to the same pixel.
+    std::optional<QPointF> zoomCentre_;
+    QPoint zoomPlacedAt_;
+    bool fullScreen_ = false;
+    double fullScreenZoom_ = 1.0;
+    // Where the face lies in the window: off the origin on the whole screen only.
+    QPoint faceOffset_;
+    QPoint normalPlace_;
     ControlId pointerOver_ = ControlId::None;
     PlayerControls* controls_ = nullptr;
     HeldKeys heldKeys_;

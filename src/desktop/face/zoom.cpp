@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "desktop/face/face_scale.h"
 #include "desktop/store/view_settings.h"
 
 namespace zelvora::desktop {
@@ -21,6 +22,15 @@ int zoomedIn(int percent) {
 int zoomedOut(int percent) {
     const auto next = std::lower_bound(kZoomSteps.begin(), kZoomSteps.end(), percent);
     return next == kZoomSteps.begin() ? kZoomSteps.front() : *(next - 1);
+}
+
+int largestFittingZoom(int percent, QSize area) {
+    for (auto step = kZoomSteps.rbegin(); step != kZoomSteps.rend(); ++step) {
+        if (*step > percent) continue;
+        const QSize size = FaceScale(*step / 100.0).windowSize();
+        if (size.width() <= area.width() && size.height() <= area.height()) return *step;
+    }
+    return kZoomSteps.front();
 }
 
 std::optional<int> parseZoom(const QString& text) {

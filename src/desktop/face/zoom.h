@@ -4,6 +4,7 @@
 // never the high-score file.
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <Qt>
 
@@ -20,6 +21,10 @@ inline constexpr int kDefaultZoom = 100;
 // The next larger and smaller step; the ends stay where they are.
 int zoomedIn(int percent);
 int zoomedOut(int percent);
+
+// The largest step up to `percent` at which the face fits in `area`
+// (logical pixels); the smallest step when none does.
+int largestFittingZoom(int percent, QSize area);
 
 // "150" or "150%" for one of the steps; nothing otherwise.
 std::optional<int> parseZoom(const QString& text);

@@ -45,6 +45,12 @@ PopupMenu::PopupMenu(QWidget* parent) : QMenu(parent) {
     replays_ = addAction(QStringLiteral("Replays..."));
     replays_->setObjectName(QStringLiteral("PM_Replays"));
     connect(replays_, &QAction::triggered, this, &PopupMenu::replaysChosen);
+    fullScreen_ = addAction(QStringLiteral("Full screen\tF11"));
+    fullScreen_->setObjectName(QStringLiteral("PM_FullScreen"));
+    fullScreen_->setCheckable(true);
+    onTop_ = addAction(QStringLiteral("Always on top"));
+    onTop_->setObjectName(QStringLiteral("PM_AlwaysOnTop"));
+    onTop_->setCheckable(true);
 }
 
 QAction* PopupMenu::actionFor(MenuItem item) const { return actions_[static_cast<int>(item)]; }

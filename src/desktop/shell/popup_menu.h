@@ -19,6 +19,12 @@ public:
     QAction* controlsAction() const { return controls_; }
     QAction* replaysAction() const { return replays_; }
 
+    // The desktop's own items, after the device's below a separator: the
+    // face on the whole screen (F11), and the face above other windows.
+    // Both are checkable and show the state they switch.
+    QAction* fullScreenAction() const { return fullScreen_; }
+    QAction* onTopAction() const { return onTop_; }
+
     // Opens at the pointer and returns at once; the choice arrives later
     // through itemChosen.
     void openAtPointer();
@@ -32,6 +38,8 @@ private:
     QAction* actions_[kMenuItemCount] = {};
     QAction* controls_ = nullptr;
     QAction* replays_ = nullptr;
+    QAction* fullScreen_ = nullptr;
+    QAction* onTop_ = nullptr;
 };
 
 }  // namespace zelvora::desktop

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -17,12 +18,19 @@ namespace zelvora::desktop {
 //  - nothing for any other target.
 std::optional<QUrl> shellOpenUrl(const std::string& target, const QString& workingDir);
 
-// Hands the target to the desktop's associated program and returns at once;
-// ".\name" targets are taken from documentFolder. A target that maps to
-// nothing, a missing file or a refusal of the desktop changes nothing; each
-// leaves one line on stderr.
-void shellOpen(const std::string& target, const QString& documentFolder);
-// The same, with the documents of the working directory.
-void shellOpen(const std::string& target);
+// Told, with a sentence for the user, that a target could not be opened.
+using OpenFailure = std::function<void(const QString& message)>;
+
+// The program the desktop opens things with.
+inline constexpr const char* kDesktopOpener = "xdg-open";
+
+// Hands the target to the desktop's opener and returns at once; ".\name"
+// targets are taken from documentFolder. What the opener prints is kept
+// back, and written on stderr only when it fails. A target that maps to
+// nothing, a missing file, a missing opener or one that fails changes
+// nothing; each is told once on stderr and to `failed` (after the opener
+// has ended, for its own failures), naming the real file as a native path,
+// or the link, and what is missing.
+void shellOpen(const std::string& target, const QString& documentFolder, OpenFailure failed = {});
 
 }  // namespace zelvora::desktop

@@ -1,7 +1,9 @@
 #include "desktop/shell/shell_picture.h"
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QPainter>
+#include <QPixmap>
 
 #include <algorithm>
 #include <cmath>
@@ -53,10 +55,20 @@ QPixmap ShellPicture::forRatio(double ratio) {
 QIcon applicationIcon(const QString& iconFolder) {
     QIcon icon;
     for (int scale = kSmallestPictureScale; scale <= kLargestPictureScale; ++scale)
-        for (int size : {16, 32})
-            icon.addFile(
-                iconFolder + QLatin1Char('/') + scaledFileName(QStringLiteral("Zelvora%1.png").arg(size), scale),
-                QSize(size, size) * scale);
+        for (int size : {16, 32}) {
+            const QImage picture(iconFolder + QLatin1Char('/') +
+                                 scaledFileName(QStringLiteral("Zelvora%1.png").arg(size), scale));
+            if (picture.isNull()) continue;
+            // Black on white, and the white is the ground: on a taskbar or a
+            // title bar the icon's ink stands on the desktop's own colour.
+            QImage ink = picture.convertToFormat(QImage::Format_ARGB32);
+            for (int y = 0; y < ink.height(); ++y) {
+                auto* line = reinterpret_cast<QRgb*>(ink.scanLine(y));
+                for (int x = 0; x < ink.width(); ++x)
+                    if (qRed(line[x]) == 255 && qGreen(line[x]) == 255 && qBlue(line[x]) == 255) line[x] = 0;
+            }
+            icon.addPixmap(QPixmap::fromImage(ink));
+        }
     return icon;
 }
 

@@ -55,6 +55,11 @@ void SplashWindow::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    if (key == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        event->accept();
+        return;
+    }
     QWidget::keyPressEvent(event);
 }
 
@@ -88,10 +93,13 @@ bool SplashWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void SplashWindow::closeEvent(QCloseEvent* event) {
-    if (quitting_)
+    if (quitting_) {
         event->accept();
-    else
-        event->ignore();
+        return;
+    }
+    // The program decides when it ends; the window stays as it is until then.
+    event->ignore();
+    if (isVisible()) emit closedBeforePlay();
 }
 
 }  // namespace zelvora::desktop

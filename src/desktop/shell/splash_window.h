@@ -26,13 +26,17 @@ public:
 signals:
     void playClicked();
     void linkClicked(zelvora::Link link);
+    // The user closed the splash before PLAY: by Esc, by the close box a
+    // window manager draws on it anyway, or by its close key (Alt+F4).
+    void closedBeforePlay();
 
 protected:
-    // PLAY is the one way out: a close from the window manager is refused,
-    // while the close that ends the program goes through.
+    // Closing the splash while it is shown ends the program: nothing has
+    // started yet, so nothing is lost. The window itself stays, hidden or not,
+    // for the program's end to take down.
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // Return, Enter and Space press PLAY, as its click does.
+    // Return, Enter and Space press PLAY, as its click does; Esc closes.
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

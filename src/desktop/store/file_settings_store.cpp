@@ -122,6 +122,9 @@ std::optional<std::string> createEmptyFile(const QString& path) {
 std::optional<std::string> replaceFile(const QString& path, const std::string& bytes) {
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return utf8(out.errorString());
+    // Private to the user, as when it was first made, also where the file
+    // was removed meanwhile (a new one would take the usual 0644).
+    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const auto size = static_cast<qint64>(bytes.size());
     // Writing on after a short write brings out the system's reason.
     for (qint64 written = 0; written < size;) {
