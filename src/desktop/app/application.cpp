@@ -1,5 +1,7 @@
 #include "desktop/app/application.h"
 
+#include "desktop/app/message_boxes.h"
+
 #include "desktop/app/command_line.h"
 #include "desktop/app/trace.h"
 #include "replay/replay_check.h"
@@ -338,10 +340,7 @@ void Application::start() {
         damagedControls_.clear();
         keepControls();
         QTimer::singleShot(0, splash_.get(), [this, text] {
-            auto* box = new QMessageBox(QMessageBox::Warning, kApplicationTitle, text, QMessageBox::Ok, splash_.get());
-            box->setAttribute(Qt::WA_DeleteOnClose);
-            box->setModal(false);
-            box->show();
+            showNonModalWarning(text, splash_.get());
         });
     }
     // Only the set the face is first drawn from is read, while the splash is up.

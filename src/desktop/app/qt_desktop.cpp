@@ -1,5 +1,7 @@
 #include "desktop/app/qt_desktop.h"
 
+#include "desktop/app/message_boxes.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
@@ -169,11 +171,7 @@ void QtDesktop::presentOpenFailure(const QString& message) {
         return;
     }
     // Small and non-modal: the device runs on behind it.
-    auto* box = new QMessageBox(QMessageBox::Warning, kApplicationTitle, message, QMessageBox::Ok);
-    box->setObjectName(QStringLiteral("OpenFailureBox"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::NonModal);
-    box->show();
+    showNonModalWarning(message)->setObjectName(QStringLiteral("OpenFailureBox"));
 }
 
 void QtDesktop::errorBox(const std::string& text) {
@@ -192,9 +190,9 @@ void QtDesktop::showPendingErrors() {
         if (presentError_)
             presentError_(text);
         else if (goesOnAfter(text))
-            QMessageBox::warning(nullptr, kApplicationTitle, text);
+            showModalBox(QMessageBox::Warning, text);
         else
-            QMessageBox::critical(nullptr, kApplicationTitle, text);
+            showModalBox(QMessageBox::Critical, text);
     }
 }
 

@@ -1,17 +1,12 @@
 #include "desktop/replay/replay_keeper.h"
 
-#include <QMessageBox>
+#include "desktop/app/message_boxes.h"
 
 #include "core/app/device.h"
 
 namespace zelvora::desktop {
 
-void ReplayKeeper::showNonModal(const QString& text) {
-    auto* box = new QMessageBox(QMessageBox::Warning, kApplicationTitle, text, QMessageBox::Ok);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setModal(false);
-    box->show();
-}
+void ReplayKeeper::showNonModal(const QString& text) { showNonModalWarning(text); }
 
 ReplayKeeper::ReplayKeeper(std::filesystem::path folder, GameRunning gameRunning, Show show)
     : catalogue_(std::move(folder)), gameRunning_(std::move(gameRunning)), show_(std::move(show)) {
