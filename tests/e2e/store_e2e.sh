@@ -11,8 +11,10 @@ start_sound
 dir=$(make_run_dir "$bin")
 store="$e2e_tmp/config/Quenmoth"
 
-# BUTTON: the key that answers the box (Return: OK, r: repair).
-start_with_trouble() {  # LABEL BUTTON
+# BUTTON: the key that answers the box (Return: OK, r: repair). READY: what
+# to wait for before the program is ended (a repair is written by the
+# store's own thread a moment after the box goes).
+start_with_trouble() {  # LABEL BUTTON [READY...]
   local label=$1 button=$2
   start_program "$dir"
   check "$label: a box tells of it" test -n "$(wait_window "Zelvora Simulator")"
@@ -25,6 +27,7 @@ start_with_trouble() {  # LABEL BUTTON
   wait_for 10 answer_box
   check "$label: the splash window comes up after the box" test -n "$(wait_window "About Zelvora..." 5)"
   check "$label: the program runs on" kill -0 "$program_pid"
+  (($# > 2)) && wait_for 5 "${@:3}"
   kill "$program_pid" 2>/dev/null || true
   wait_for 5 process_ended "$program_pid"
 }
@@ -34,8 +37,9 @@ printf 'HiScoreA=40\nbad\n' >"$store/Zelvora.conf"
 start_with_trouble "a damaged line, OK" Return
 check "OK leaves the damaged file as it is" grep -qx bad "$store/Zelvora.conf"
 
-start_with_trouble "a damaged line, Repair" alt+r
-check "Repair drops the damaged line and keeps the record" test "$(cat "$store/Zelvora.conf")" = "HiScoreA=40"
+file_repaired() { [[ "$(cat "$store/Zelvora.conf")" == "HiScoreA=40" ]]; }
+start_with_trouble "a damaged line, Repair" alt+r file_repaired
+check "Repair drops the damaged line and keeps the record" file_repaired
 
 # Over the size limit: read in part, never replaced, and not called damaged.
 { echo "HiScoreA=40"; head -c $((17 << 20)) /dev/zero | tr '\0' '#'; echo; } >"$store/Zelvora.conf"
