@@ -18,6 +18,7 @@
 
 #include <string>
 
+#include "desktop/input/virtual_controller.h"
 #include "desktop/store/view_settings.h"
 #include "program_test_support.h"
 
@@ -208,13 +209,7 @@ protected:
         if (joystick != nullptr) detach();
     }
     void attach() {
-        SDL_VirtualJoystickDesc desc{};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.name = "Zelvora test controller";
-        index = SDL_JoystickAttachVirtualEx(&desc);
+        index = attachVirtualGameController();
         ASSERT_GE(index, 0) << SDL_GetError();
         joystick = SDL_JoystickOpen(index);
         ASSERT_NE(joystick, nullptr) << SDL_GetError();

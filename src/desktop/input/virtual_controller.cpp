@@ -69,15 +69,19 @@ void VirtualController::run(const QByteArray& line) {
     gamepads_.pollNow();
 }
 
-void VirtualController::attach() {
-    if (joystick_ != nullptr || !gamepads_.started()) return;
+int attachVirtualGameController() {
     SDL_VirtualJoystickDesc desc{};
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
     desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
     desc.naxes = SDL_CONTROLLER_AXIS_MAX;
     desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
     desc.name = "Zelvora test controller";
-    index_ = SDL_JoystickAttachVirtualEx(&desc);
+    return SDL_JoystickAttachVirtualEx(&desc);
+}
+
+void VirtualController::attach() {
+    if (joystick_ != nullptr || !gamepads_.started()) return;
+    index_ = attachVirtualGameController();
     if (index_ >= 0) joystick_ = SDL_JoystickOpen(index_);
 }
 

@@ -18,6 +18,10 @@ namespace zelvora::desktop {
 
 class Gamepads;
 
+// Plugs in a controller made by SDL itself, with every button and axis of a
+// game controller; SDL's joystick index, or -1 with SDL's error set.
+int attachVirtualGameController();
+
 class VirtualController : public QObject {
     Q_OBJECT
 public:
