@@ -54,7 +54,6 @@ Application::Application(const DataLocation& data, std::optional<int> zoomPercen
         std::cerr << "zelvora: warning: " << told << std::endl;
         viewNotice_.report(told);
     }
-    // Made while the audio device opens.
     splash_ = std::make_unique<SplashWindow>(shellFolder_);
     trace::record("splash-made");
 
@@ -63,10 +62,6 @@ Application::Application(const DataLocation& data, std::optional<int> zoomPercen
         std::cerr << "zelvora: warning: " << notice << std::endl;
         soundNotice_.report(notice);
     });
-    // A missing output is known before the device starts, so that its error
-    // box comes before the splash.
-    sound_->chooseNow();
-    trace::record("sound-chosen");
     device_ = std::make_unique<Device>(Ports{*sound_, store_, clock_, observedRandom_, desktop_});
     driver_ = std::make_unique<DeviceDriver>(*device_, [this](const std::vector<Rect>& rects) {
         if (face_) face_->repaintRects(rects);
@@ -324,6 +319,10 @@ void Application::start() {
     // the files' headers tell it, without waiting for the pictures' decoding.
     face_->checkPictures();
     trace::record("face-pictures");
+    // A missing output is known before the device starts, so that its error
+    // box comes before the splash. The windows are made while it opens.
+    sound_->chooseNow();
+    trace::record("sound-chosen");
     driver_->deliver([this] { device_->start(); });
     trace::record("started");
     // Controllers are looked for once the splash is on the screen: starting

@@ -1,7 +1,5 @@
 #include "desktop/input/virtual_controller.h"
 
-#include <SDL.h>
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -9,8 +7,15 @@
 
 #include "desktop/app/trace.h"
 #include "desktop/input/gamepads.h"
+#include "desktop/sdl/sdl_library.h"
 
 namespace zelvora::desktop {
+namespace {
+
+// Loaded once the controllers have started, which every use here follows.
+const SdlLibrary& sdl() { return *sdlLibrary(); }
+
+}  // namespace
 
 std::unique_ptr<VirtualController> VirtualController::fromEnvironment(Gamepads& gamepads) {
     const QByteArray path = qgetenv("ZELVORA_TEST_CONTROLLER");
@@ -54,14 +59,14 @@ void VirtualController::run(const QByteArray& line) {
     } else if (words[0] == "detach") {
         detach();
     } else if ((words[0] == "down" || words[0] == "up") && words.size() == 2 && joystick != nullptr) {
-        const SDL_GameControllerButton button = SDL_GameControllerGetButtonFromString(words[1].constData());
+        const SDL_GameControllerButton button = sdl().GameControllerGetButtonFromString(words[1].constData());
         if (button == SDL_CONTROLLER_BUTTON_INVALID) return;
         trace::record("pad-command", button, words[0] == "down");
-        SDL_JoystickSetVirtualButton(joystick, button, words[0] == "down" ? 1 : 0);
+        sdl().JoystickSetVirtualButton(joystick, button, words[0] == "down" ? 1 : 0);
     } else if (words[0] == "axis" && words.size() == 3 && joystick != nullptr) {
-        const SDL_GameControllerAxis axis = SDL_GameControllerGetAxisFromString(words[1].constData());
+        const SDL_GameControllerAxis axis = sdl().GameControllerGetAxisFromString(words[1].constData());
         if (axis == SDL_CONTROLLER_AXIS_INVALID) return;
-        SDL_JoystickSetVirtualAxis(joystick, axis, static_cast<Sint16>(words[2].toInt()));
+        sdl().JoystickSetVirtualAxis(joystick, axis, static_cast<Sint16>(words[2].toInt()));
     } else {
         std::fprintf(stderr, "zelvora: the test controller does not know \"%s\"\n", line.constData());
         return;
@@ -70,26 +75,27 @@ void VirtualController::run(const QByteArray& line) {
 }
 
 int attachVirtualGameController() {
+    if (sdlLibrary() == nullptr) return -1;
     SDL_VirtualJoystickDesc desc{};
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
     desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
     desc.naxes = SDL_CONTROLLER_AXIS_MAX;
     desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
     desc.name = "Zelvora test controller";
-    return SDL_JoystickAttachVirtualEx(&desc);
+    return sdl().JoystickAttachVirtualEx(&desc);
 }
 
 void VirtualController::attach() {
     if (joystick_ != nullptr || !gamepads_.started()) return;
     index_ = attachVirtualGameController();
-    if (index_ >= 0) joystick_ = SDL_JoystickOpen(index_);
+    if (index_ >= 0) joystick_ = sdl().JoystickOpen(index_);
 }
 
 void VirtualController::detach() {
     if (joystick_ == nullptr) return;
-    SDL_JoystickClose(static_cast<SDL_Joystick*>(joystick_));
+    sdl().JoystickClose(static_cast<SDL_Joystick*>(joystick_));
     joystick_ = nullptr;
-    SDL_JoystickDetachVirtual(index_);
+    sdl().JoystickDetachVirtual(index_);
     index_ = -1;
 }
 

@@ -2,7 +2,7 @@
 // 16-bit samples on the sound system's default output, whichever system SDL
 // finds (PipeWire, PulseAudio or ALSA; SDL_AUDIODRIVER picks one). SDL pulls
 // the samples from a renderer on its own audio thread. SDL's library is
-// loaded by the first opening (sdl_library.h).
+// loaded by the first opening (desktop/sdl/sdl_library.h).
 #pragma once
 
 #include <SDL2/SDL_audio.h>
@@ -14,7 +14,7 @@
 #include <span>
 #include <string>
 
-#include "desktop/sound/sdl_library.h"
+#include "desktop/sdl/sdl_library.h"
 
 namespace zelvora::desktop {
 
