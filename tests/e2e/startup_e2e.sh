@@ -2,7 +2,8 @@
 # Start-up with bad files: a missing sound folder gives one error box and a
 # working face; a broken picture stops start-up with a message naming it,
 # before the splash when the file's header shows it, else just after. And
-# with plain ALSA as the only sound system: no box, and the game plays.
+# with plain ALSA as the only sound system: no box, and the game plays; with
+# no sound card at all, the box and nothing of ALSA's own on standard error.
 source "$(dirname "$0")/e2e_lib.sh"
 bin=$1
 
@@ -71,6 +72,22 @@ check "with ALSA alone the program runs on" kill "$program_pid"
 wait_for 5 process_ended "$program_pid"
 check "with ALSA alone nothing was said about the sound" \
   bash -c "! grep -qiE 'sound device|without sound|went away' '$e2e_tmp/program.log'"
+
+# No sound system at all: no server (ALSA would play through one that runs),
+# and ALSA's default a card that is not there. The box comes before the
+# splash, and ALSA's own complaints stay off standard error.
+dir=$(make_run_dir "$bin")
+nocard_home="$e2e_tmp/nocard-home"
+mkdir -p "$nocard_home"
+printf 'pcm.!default {\n  type plug\n  slave.pcm "hw:Nonexistent"\n}\n' >"$nocard_home/.asoundrc"
+export SDL_AUDIODRIVER=alsa
+PULSE_SERVER=unix:/nonexistent HOME="$nocard_home" start_program "$dir"
+unset SDL_AUDIODRIVER
+check "with no sound card the sound box comes" test -n "$(wait_window "Zelvora Simulator")"
+check "with no sound card the splash waits for the box" window_gone "About Zelvora..."
+check "the program runs on" kill "$program_pid"
+wait_for 5 process_ended "$program_pid"
+check "ALSA's own messages stay off standard error" bash -c "! grep -q 'ALSA lib' '$e2e_tmp/program.log'"
 
 # A broken picture: start-up stops with a message naming the file, never a blank window.
 dir=$(make_run_dir "$bin")

@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_hints.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 
 #include "core/app/device.h"
@@ -32,6 +34,22 @@ void nameTheStream(const SdlLibrary& sdl) {
     // SDL would otherwise turn Ctrl+C and SIGTERM into events that nobody
     // reads, and the program would no longer end on them.
     sdl.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+}
+
+void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA writes each failed look for a card to standard error ("ALSA lib
+// confmisc.c:...: cannot find card '0'") when SDL tries it on a machine with
+// no sound card; the program tells the outcome itself, once. ALSA's library
+// comes with SDL's, which is loaded by now.
+void quietAlsa() {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD);
+    if (alsa == nullptr) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto setHandler = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        setHandler(&ignoreAlsaMessage);
+    dlclose(alsa);  // gives back only the reference taken here
 }
 
 }  // namespace
@@ -65,6 +83,7 @@ AudioOpening openAudioDevice(int rate) {
     if (sdl == nullptr) return {nullptr, "No sound device: " + unloadable + "."};
     if (sdl->WasInit(SDL_INIT_AUDIO) == 0) {
         nameTheStream(*sdl);
+        quietAlsa();
         if (sdl->InitSubSystem(SDL_INIT_AUDIO) != 0)
             return {nullptr, noDevice("the sound system cannot be reached", sdl->GetError())};
     }
