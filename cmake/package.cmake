@@ -16,11 +16,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PROJECT_HOMEPAGE_URL})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded at run time, so dpkg-shlibdeps cannot see them: the fonts the
-# windows are lettered in, the X11 platform plugin and SDL's library (the
-# sound output and the game controllers, desktop/sdl/sdl_library.h). The
-# fonts come first: fontconfig needs one font package of a list that holds
-# them, and apt, meeting them first, installs no other. Wayland is optional.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, qt6-qpa-plugins, libsdl2-2.0-0 (>= 2.26)")
+# windows are lettered in and the X11 platform plugin. The fonts come first:
+# fontconfig needs one font package of a list that holds them, and apt,
+# meeting them first, installs no other. Wayland is optional.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, xdg-utils")
 # The long description; cpack puts the summary above it and indents it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION

@@ -57,10 +57,10 @@ int main(int argc, char** argv) {
     // for every segment change; the changed areas are small enough to send
     // through the connection instead.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
+    auto sound = zelvora::desktop::beginOpeningSound();
 
     QApplication app(argc, argv);
     zelvora::desktop::trace::record("application");
-    auto sound = zelvora::desktop::beginOpeningSound();
     QApplication::setApplicationName(zelvora::kApplicationTitle);
     QApplication::setApplicationVersion(zelvora::desktop::programVersion());
     // Names the desktop entry, which is also the Wayland app id.

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QGuiApplication>
 
-#include "desktop/sdl/sdl_library.h"
+#include <SDL.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,7 +13,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <string>
 
 namespace zelvora::desktop {
 
@@ -57,23 +56,17 @@ Gamepads::Gamepads(QString mappingFile, QObject* parent) : QObject(parent), mapp
 Gamepads::~Gamepads() {
     if (!started_) return;
     for (auto& [id, pad] : pads_) closePad(pad);
-    sdl_->QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 bool Gamepads::start() {
     if (started_) return true;
-    std::string unloadable;
-    sdl_ = sdlLibrary(&unloadable);
-    if (sdl_ == nullptr) {
-        std::fprintf(stderr, "zelvora: game controllers cannot be used: %s\n", unloadable.c_str());
-        return false;
-    }
     // The program has its own ways to end and to tell focus; SDL's signal
     // handlers would take Ctrl+C from it.
-    sdl_->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    sdl_->SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    if (sdl_->InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-        std::fprintf(stderr, "zelvora: game controllers cannot be used: %s\n", sdl_->GetError());
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        std::fprintf(stderr, "zelvora: game controllers cannot be used: %s\n", SDL_GetError());
         return false;
     }
     started_ = true;
@@ -124,8 +117,8 @@ void Gamepads::readMappingFile() {
         }
         ::close(fd);
         if (mappingProblem_.isEmpty() && !text.isEmpty()) {
-            SDL_RWops* rw = sdl_->RWFromConstMem(text.constData(), static_cast<int>(text.size()));
-            if (sdl_->GameControllerAddMappingsFromRW(rw, 1) < 0) mappingProblem_ = QString::fromUtf8(sdl_->GetError());
+            SDL_RWops* rw = SDL_RWFromConstMem(text.constData(), static_cast<int>(text.size()));
+            if (SDL_GameControllerAddMappingsFromRW(rw, 1) < 0) mappingProblem_ = QString::fromUtf8(SDL_GetError());
         }
     }
     if (!mappingProblem_.isEmpty())
@@ -140,20 +133,20 @@ void Gamepads::pollNow() {
 void Gamepads::handleEvents() {
     SDL_Event event;
     const int before = connectedCount();
-    while (sdl_->PollEvent(&event) == 1) {
+    while (SDL_PollEvent(&event) == 1) {
         switch (event.type) {
         case SDL_CONTROLLERDEVICEADDED: {
-            SDL_GameController* controller = sdl_->GameControllerOpen(event.cdevice.which);
+            SDL_GameController* controller = SDL_GameControllerOpen(event.cdevice.which);
             if (controller == nullptr) break;
-            const int id = sdl_->JoystickInstanceID(sdl_->GameControllerGetJoystick(controller));
+            const int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
             if (pads_.count(id) > 0) {
-                sdl_->GameControllerClose(controller);  // the same one, told twice
+                SDL_GameControllerClose(controller);  // the same one, told twice
                 break;
             }
             Pad& pad = pads_[id];
             pad.controller = controller;
-            watchDevice(pad, sdl_->JoystickIsVirtual(event.cdevice.which) == SDL_TRUE);
-            std::fprintf(stderr, "zelvora: game controller connected: %s\n", sdl_->GameControllerName(controller));
+            watchDevice(pad, SDL_JoystickIsVirtual(event.cdevice.which) == SDL_TRUE);
+            std::fprintf(stderr, "zelvora: game controller connected: %s\n", SDL_GameControllerName(controller));
             break;
         }
         case SDL_CONTROLLERDEVICEREMOVED: {
@@ -198,7 +191,7 @@ void Gamepads::updatePolling() {
 void Gamepads::watchDevice(Pad& pad, bool isVirtual) {
     // A virtual controller changes only when its maker says, and asks then.
     if (isVirtual) return;
-    const char* path = sdl_->JoystickPath(sdl_->GameControllerGetJoystick(controllerOf(pad.controller)));
+    const char* path = SDL_JoystickPath(SDL_GameControllerGetJoystick(controllerOf(pad.controller)));
     if (path != nullptr) pad.fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (pad.fd < 0) {
         pad.polled = true;
@@ -234,7 +227,7 @@ void Gamepads::closePad(Pad& pad) {
     if (pad.ready) pad.ready.release()->deleteLater();
     if (pad.fd >= 0) ::close(pad.fd);
     pad.fd = -1;
-    sdl_->GameControllerClose(controllerOf(pad.controller));
+    SDL_GameControllerClose(controllerOf(pad.controller));
 }
 
 void Gamepads::setDown(Pad& pad, PadButton button, bool down) {
@@ -272,12 +265,12 @@ void Gamepads::releaseAll(Pad& pad) {
 }
 
 void Gamepads::resynchronise() {
-    sdl_->PumpEvents();
-    sdl_->FlushEvents(SDL_CONTROLLERAXISMOTION, SDL_CONTROLLERBUTTONUP);
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_CONTROLLERAXISMOTION, SDL_CONTROLLERBUTTONUP);
     for (auto& [id, pad] : pads_) {
         // Held now: taken as down without a press, so only a new press counts.
         for (int b = 0; b < kPadButtonCount; ++b)
-            if (sdl_->GameControllerGetButton(controllerOf(pad.controller), static_cast<SDL_GameControllerButton>(b)))
+            if (SDL_GameControllerGetButton(controllerOf(pad.controller), static_cast<SDL_GameControllerButton>(b)))
                 pad.down.insert(static_cast<PadButton>(b));
     }
 }

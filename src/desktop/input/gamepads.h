@@ -24,8 +24,6 @@
 
 namespace zelvora::desktop {
 
-struct SdlLibrary;
-
 class Gamepads : public QObject {
     Q_OBJECT
 public:
@@ -89,7 +87,6 @@ private:
 
     QString mappingFile_;
     QString mappingProblem_;
-    const SdlLibrary* sdl_ = nullptr;  // once started
     bool started_ = false;
     bool active_ = false;
     std::map<int, Pad> pads_;  // by SDL's instance id

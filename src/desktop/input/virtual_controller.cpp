@@ -1,5 +1,7 @@
 #include "desktop/input/virtual_controller.h"
 
+#include <SDL.h>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -7,15 +9,8 @@
 
 #include "desktop/app/trace.h"
 #include "desktop/input/gamepads.h"
-#include "desktop/sdl/sdl_library.h"
 
 namespace zelvora::desktop {
-namespace {
-
-// Loaded once the controllers have started, which every use here follows.
-const SdlLibrary& sdl() { return *sdlLibrary(); }
-
-}  // namespace
 
 std::unique_ptr<VirtualController> VirtualController::fromEnvironment(Gamepads& gamepads) {
     const QByteArray path = qgetenv("ZELVORA_TEST_CONTROLLER");
@@ -59,14 +54,14 @@ void VirtualController::run(const QByteArray& line) {
     } else if (words[0] == "detach") {
         detach();
     } else if ((words[0] == "down" || words[0] == "up") && words.size() == 2 && joystick != nullptr) {
-        const SDL_GameControllerButton button = sdl().GameControllerGetButtonFromString(words[1].constData());
+        const SDL_GameControllerButton button = SDL_GameControllerGetButtonFromString(words[1].constData());
         if (button == SDL_CONTROLLER_BUTTON_INVALID) return;
         trace::record("pad-command", button, words[0] == "down");
-        sdl().JoystickSetVirtualButton(joystick, button, words[0] == "down" ? 1 : 0);
+        SDL_JoystickSetVirtualButton(joystick, button, words[0] == "down" ? 1 : 0);
     } else if (words[0] == "axis" && words.size() == 3 && joystick != nullptr) {
-        const SDL_GameControllerAxis axis = sdl().GameControllerGetAxisFromString(words[1].constData());
+        const SDL_GameControllerAxis axis = SDL_GameControllerGetAxisFromString(words[1].constData());
         if (axis == SDL_CONTROLLER_AXIS_INVALID) return;
-        sdl().JoystickSetVirtualAxis(joystick, axis, static_cast<Sint16>(words[2].toInt()));
+        SDL_JoystickSetVirtualAxis(joystick, axis, static_cast<Sint16>(words[2].toInt()));
     } else {
         std::fprintf(stderr, "zelvora: the test controller does not know \"%s\"\n", line.constData());
         return;
@@ -75,27 +70,26 @@ void VirtualController::run(const QByteArray& line) {
 }
 
 int attachVirtualGameController() {
-    if (sdlLibrary() == nullptr) return -1;
     SDL_VirtualJoystickDesc desc{};
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
     desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
     desc.naxes = SDL_CONTROLLER_AXIS_MAX;
     desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
     desc.name = "Zelvora test controller";
-    return sdl().JoystickAttachVirtualEx(&desc);
+    return SDL_JoystickAttachVirtualEx(&desc);
 }
 
 void VirtualController::attach() {
     if (joystick_ != nullptr || !gamepads_.started()) return;
     index_ = attachVirtualGameController();
-    if (index_ >= 0) joystick_ = sdl().JoystickOpen(index_);
+    if (index_ >= 0) joystick_ = SDL_JoystickOpen(index_);
 }
 
 void VirtualController::detach() {
     if (joystick_ == nullptr) return;
-    sdl().JoystickClose(static_cast<SDL_Joystick*>(joystick_));
+    SDL_JoystickClose(static_cast<SDL_Joystick*>(joystick_));
     joystick_ = nullptr;
-    sdl().JoystickDetachVirtual(index_);
+    SDL_JoystickDetachVirtual(index_);
     index_ = -1;
 }
 

@@ -19,8 +19,7 @@ namespace zelvora::desktop {
 class Gamepads;
 
 // Plugs in a controller made by SDL itself, with every button and axis of a
-// game controller; SDL's joystick index, or -1 with SDL's error set (or
-// without SDL's library).
+// game controller; SDL's joystick index, or -1 with SDL's error set.
 int attachVirtualGameController();
 
 class VirtualController : public QObject {

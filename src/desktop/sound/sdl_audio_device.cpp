@@ -26,14 +26,14 @@ std::string noDevice(const char* what, const char* reason) {
 // How the desktop's mixer lists the stream. PulseAudio and PipeWire's pulse
 // server take the icon and the role from the client's properties
 // (PULSE_PROP_OVERRIDE, set at start); SDL's own hints name the rest.
-void nameTheStream(const SdlLibrary& sdl) {
-    sdl.SetHint(SDL_HINT_APP_NAME, kApplicationTitle);
-    sdl.SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, kApplicationTitle);
-    sdl.SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, kApplicationTitle);
-    sdl.SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, "game");
+void nameTheStream() {
+    SDL_SetHint(SDL_HINT_APP_NAME, kApplicationTitle);
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, kApplicationTitle);
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, kApplicationTitle);
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, "game");
     // SDL would otherwise turn Ctrl+C and SIGTERM into events that nobody
     // reads, and the program would no longer end on them.
-    sdl.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 }
 
 void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
@@ -41,7 +41,7 @@ void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
 // ALSA writes each failed look for a card to standard error ("ALSA lib
 // confmisc.c:...: cannot find card '0'") when SDL tries it on a machine with
 // no sound card; the program tells the outcome itself, once. ALSA's library
-// comes with SDL's, which is loaded by now.
+// comes with SDL's.
 void quietAlsa() {
     void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD);
     if (alsa == nullptr) return;
@@ -55,7 +55,7 @@ void quietAlsa() {
 }  // namespace
 
 SdlAudioDevice::~SdlAudioDevice() {
-    if (id_ != 0) sdl_->CloseAudioDevice(id_);
+    if (id_ != 0) SDL_CloseAudioDevice(id_);
 }
 
 void SdlAudioDevice::fill(void* self, Uint8* stream, int bytes) {
@@ -73,21 +73,18 @@ void SdlAudioDevice::setRenderer(AudioRenderer renderer) {
     renderer_ = std::move(renderer);
 }
 
-void SdlAudioDevice::setPaused(bool paused) { sdl_->PauseAudioDevice(id_, paused ? 1 : 0); }
+void SdlAudioDevice::setPaused(bool paused) { SDL_PauseAudioDevice(id_, paused ? 1 : 0); }
 
-bool SdlAudioDevice::lost() const { return sdl_->GetAudioDeviceStatus(id_) == SDL_AUDIO_STOPPED; }
+bool SdlAudioDevice::lost() const { return SDL_GetAudioDeviceStatus(id_) == SDL_AUDIO_STOPPED; }
 
 AudioOpening openAudioDevice(int rate) {
-    std::string unloadable;
-    const SdlLibrary* sdl = sdlLibrary(&unloadable);
-    if (sdl == nullptr) return {nullptr, "No sound device: " + unloadable + "."};
-    if (sdl->WasInit(SDL_INIT_AUDIO) == 0) {
-        nameTheStream(*sdl);
+    if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
+        nameTheStream();
         quietAlsa();
-        if (sdl->InitSubSystem(SDL_INIT_AUDIO) != 0)
-            return {nullptr, noDevice("the sound system cannot be reached", sdl->GetError())};
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+            return {nullptr, noDevice("the sound system cannot be reached", SDL_GetError())};
     }
-    std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice(*sdl));
+    std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice);
     SDL_AudioSpec wanted{};
     wanted.freq = rate > 0 ? rate : kPreferredRate;
     wanted.format = AUDIO_S16SYS;
@@ -98,21 +95,18 @@ AudioOpening openAudioDevice(int rate) {
     SDL_AudioSpec obtained{};
     // Once the cues are converted to a rate, the device keeps it.
     const int changes = rate > 0 ? 0 : SDL_AUDIO_ALLOW_FREQUENCY_CHANGE;
-    device->id_ = sdl->OpenAudioDevice(nullptr, 0, &wanted, &obtained, changes);
-    if (device->id_ == 0) return {nullptr, noDevice("no audio output can be opened", sdl->GetError())};
+    device->id_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, changes);
+    if (device->id_ == 0) return {nullptr, noDevice("no audio output can be opened", SDL_GetError())};
     device->rate_ = obtained.freq;
     return {std::move(device), {}};
 }
 
 std::string audioDriverName() {
-    const SdlLibrary* sdl = sdlLibrary();
-    const char* name = sdl != nullptr ? sdl->GetCurrentAudioDriver() : nullptr;
+    const char* name = SDL_GetCurrentAudioDriver();
     return name != nullptr ? name : "";
 }
 
-void restartAudio() {
-    if (const SdlLibrary* sdl = sdlLibrary()) sdl->QuitSubSystem(SDL_INIT_AUDIO);
-}
+void restartAudio() { SDL_QuitSubSystem(SDL_INIT_AUDIO); }
 
 std::future<AudioOpening> openAudioDeviceInBackground() {
     return std::async(std::launch::async, [] { return openAudioDevice(); });

@@ -1,8 +1,7 @@
 // The audio device the cues play on, through SDL's audio: one channel of
 // 16-bit samples on the sound system's default output, whichever system SDL
 // finds (PipeWire, PulseAudio or ALSA; SDL_AUDIODRIVER picks one). SDL pulls
-// the samples from a renderer on its own audio thread. SDL's library is
-// loaded by the first opening (desktop/sdl/sdl_library.h).
+// the samples from a renderer on its own audio thread.
 #pragma once
 
 #include <SDL2/SDL_audio.h>
@@ -14,7 +13,6 @@
 #include <span>
 #include <string>
 
-#include "desktop/sdl/sdl_library.h"
 
 namespace zelvora::desktop {
 
@@ -44,22 +42,20 @@ public:
     // Keeps SDL's audio thread out of the renderer while it lives.
     class Lock {
     public:
-        explicit Lock(const SdlAudioDevice& device) : sdl_(*device.sdl_), id_(device.id_) { sdl_.LockAudioDevice(id_); }
-        ~Lock() { sdl_.UnlockAudioDevice(id_); }
+        explicit Lock(const SdlAudioDevice& device) : id_(device.id_) { SDL_LockAudioDevice(id_); }
+        ~Lock() { SDL_UnlockAudioDevice(id_); }
         Lock(const Lock&) = delete;
         Lock& operator=(const Lock&) = delete;
 
     private:
-        const SdlLibrary& sdl_;
         SDL_AudioDeviceID id_;
     };
 
 private:
     friend AudioOpening openAudioDevice(int rate);
-    explicit SdlAudioDevice(const SdlLibrary& sdl) : sdl_(&sdl) {}
+    SdlAudioDevice() = default;
     static void fill(void* self, Uint8* stream, int bytes);
 
-    const SdlLibrary* sdl_;
     SDL_AudioDeviceID id_ = 0;
     int rate_ = 0;
     AudioRenderer renderer_;
