@@ -80,9 +80,19 @@ start_program() {  # DIR [ARGUMENT...]
   local dir=$1; shift
   export XDG_CONFIG_HOME="$e2e_tmp/config"
   export XDG_DATA_HOME="$e2e_tmp/data"
-  (cd "$dir" && exec ./zelvora "$@" >"$e2e_tmp/program.log" 2>&1) &
-  program_pid=$!
-  e2e_pids+=("$program_pid")
+  local try
+  for try in 1 2 3; do
+    (cd "$dir" && exec ./zelvora "$@" >"$e2e_tmp/program.log" 2>&1) &
+    program_pid=$!
+    e2e_pids+=("$program_pid")
+    # An X server resets when its last client leaves (the program the test
+    # just ended) and drops connections that come meanwhile: the program is
+    # started again when that is why it could not reach the display.
+    local end=$(($(now_ms) + 300))
+    until process_ended "$program_pid" || (($(now_ms) >= end)); do sleep 0.02; done
+    process_ended "$program_pid" && grep -q "could not connect to display" "$e2e_tmp/program.log" || return 0
+    sleep 0.2  # the server's reset takes a moment
+  done
 }
 
 # A shown window by its exact title, waited for. Windows come and go
