@@ -13,7 +13,6 @@
 #include <span>
 #include <string>
 
-
 namespace zelvora::desktop {
 
 // Fills a buffer with the next samples. Runs on SDL's audio thread while the
