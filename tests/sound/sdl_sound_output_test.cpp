@@ -134,8 +134,9 @@ TEST(AlsaOnly, TheCuesPlayOnTheNullDevice) {
     ASSERT_NO_FATAL_FAILURE(openAll(output));
     EXPECT_EQ(audioDriverName(), "alsa");
     output.play(Cue::Start);
-    const bool started = output.isSounding(Cue::Start);
-    // The null device takes the two seconds of the cue far sooner.
+    // The null device takes the two seconds of the cue far sooner: it may
+    // have taken them all by the time this looks.
+    const bool started = output.isSounding(Cue::Start) || output.position(Cue::Start) > 0;
     for (int i = 0; i < 40 && output.isSounding(Cue::Start); ++i) pumpEvents(50ms);
     const bool playedOut = !output.isSounding(Cue::Start);
     for (int i = 0; i < 40 && output.deviceOpen(); ++i) pumpEvents(50ms);

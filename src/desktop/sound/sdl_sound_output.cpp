@@ -133,6 +133,10 @@ bool SdlSoundOutput::isSounding(Cue cue) const {
     return withMixer([cue](const CueMixer& mixer) { return mixer.isSounding(cue); });
 }
 
+std::size_t SdlSoundOutput::position(Cue cue) const {
+    return withMixer([cue](const CueMixer& mixer) { return mixer.position(cue); });
+}
+
 // A device for a play: the open one, else one opened now (closed while idle,
 // or lost and due for another try).
 bool SdlSoundOutput::ensureDevice() {

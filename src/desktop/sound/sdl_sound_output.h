@@ -63,6 +63,9 @@ public:
 
     bool isOpen(Cue cue) const { return open_[static_cast<std::size_t>(cue)]; }
     bool isSounding(Cue cue) const;
+    // Where the cue stands, in samples at the mix rate: past 0 once any of it
+    // was rendered, at its end once it played out.
+    std::size_t position(Cue cue) const;
     // The rate, in samples per second, the cues are mixed at; 0 without a device.
     int mixRate() const { return mixRate_; }
     bool deviceOpen() const { return device_ != nullptr; }
