@@ -1,4 +1,5 @@
 // The documents' controls tables, made from the table of actions.
+#include <algorithm>
 #include <string>
 
 #include "controls/action_registry.h"
