@@ -3,8 +3,10 @@
 // own path with its virtual joystick.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QToolTip>
 #include <QPushButton>
 #include <QTableWidget>
@@ -13,10 +15,14 @@
 #include <SDL.h>
 #include <sys/stat.h>
 
+#include <QApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QTemporaryDir>
 
 #include <string>
+#include <vector>
 
 #include "desktop/input/virtual_controller.h"
 #include "desktop/store/view_settings.h"
@@ -181,16 +187,141 @@ TEST_F(Controls, TheControlsWindowMovesABindingWithANoteAndItSurvivesARestart) {
     EXPECT_EQ(program->controls().bindings(), ControlBindings::defaults());
 }
 
-TEST_F(Controls, ADamagedEntryFallsBackToItsDefaultAndIsToldOnce) {
+// A key the Controls window takes must work its action on the face: no
+// key may be taken first by the zoom, full screen or the device's menu.
+TEST_F(Controls, EveryKeyTheControlsWindowAcceptsWorksItsActionOnTheFace) {
+    ControlsWindow& window = program->controlsWindow();
+    window.show();
+    FaceWindow& face = program->faceWindow();
+    face.show();
+    std::vector<Qt::Key> keys = {Qt::Key_Space, Qt::Key_Return, Qt::Key_Tab,  Qt::Key_Escape, Qt::Key_Left,
+                                 Qt::Key_Right, Qt::Key_Up,     Qt::Key_Down, Qt::Key_Home,   Qt::Key_Delete};
+    for (int k = Qt::Key_Exclam; k <= Qt::Key_AsciiTilde; ++k)
+        if (k < 'a' || k > 'z') keys.push_back(Qt::Key(k));
+    for (int k = Qt::Key_F1; k <= Qt::Key_F12; ++k) keys.push_back(Qt::Key(k));
+    // Alt is left out: with it, the Controls window's own buttons take their access keys.
+    const Qt::KeyboardModifiers mixes[] = {Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier,
+                                           Qt::ControlModifier | Qt::ShiftModifier};
+    int accepted = 0;
+    QStringList refused;
+    for (const Qt::Key key : keys)
+        for (const Qt::KeyboardModifiers modifiers : mixes) {
+            const QKeyCombination combination(modifiers, key);
+            const std::string label = QKeySequence(combination).toString().toStdString();
+            window.selectAction(ControlAction::Pause);
+            window.listenForKey();
+            QTest::keyClick(window.table(), key, modifiers);
+            if (window.bindings().key(ControlAction::Pause) != combination) {
+                EXPECT_TRUE(window.note().contains("cannot be used")) << label << ": " << window.note().toStdString();
+                refused << keyLabel(combination);
+                continue;
+            }
+            ++accepted;
+            const bool paused = program->controls().paused();
+            QTest::keyClick(&face, key, modifiers);
+            ASSERT_NE(program->controls().paused(), paused) << label << " was bound to Pause but did not work it";
+        }
+    window.close();
+    EXPECT_GT(accepted, 300);
+    for (const char* taken : {"Ctrl+Shift+_", "Ctrl+_", "Ctrl+-", "Ctrl+Shift++", "Ctrl+=", "Ctrl+0", "Ctrl+Shift+0",
+                              "F11", "F1", "Shift+F4", "Esc", "Ctrl+Esc"})
+        EXPECT_TRUE(refused.contains(QKeySequence::fromString(taken).toString(QKeySequence::NativeText)))
+            << taken << " is refused";
+}
+
+TEST_F(Controls, PauseWhileTheMenuIsOpenIsAChoiceOffAtFirstAndKept) {
+    // The program is started again below: its windows are asked for each time.
+    const auto menuOpen = [&] { return program->popupMenu().isVisible(); };
+    const auto openMenuByMouse = [&] {
+        program->faceWindow().show();
+        QTest::mouseClick(&program->faceWindow(), Qt::RightButton, {}, QPoint(100, 300));
+        QTRY_VERIFY(menuOpen());
+    };
+    auto* choice = program->controlsWindow().findChild<QCheckBox*>("pauseWhileMenuOpen");
+    ASSERT_NE(choice, nullptr);
+    EXPECT_FALSE(choice->isChecked());
+    tap(Qt::Key_A);
+    openMenuByMouse();
+    EXPECT_FALSE(program->controls().paused()) << "the device's own menu does not pause";
+    program->popupMenu().hide();
+
+    choice->click();
+    restart();
+    ASSERT_TRUE(program->controlsWindow().findChild<QCheckBox*>("pauseWhileMenuOpen")->isChecked());
+    tap(Qt::Key_A);
+    openMenuByMouse();
+    EXPECT_TRUE(program->controls().paused());
+    EXPECT_TRUE(program->faceWindow().pausedLook());
+    const std::int64_t before = program->device().now();
+    const auto due = program->device().nextTimerDue();
+    QTest::qWait(200);
+    EXPECT_LT(program->device().now() - before, 100) << "the device's time stands while the menu is open";
+    QTest::keyClick(&program->popupMenu(), Qt::Key_Escape);
+    QTRY_VERIFY(!menuOpen());
+    EXPECT_FALSE(program->controls().paused()) << "closing the menu resumes";
+    EXPECT_FALSE(program->faceWindow().pausedLook());
+    EXPECT_EQ(program->device().nextTimerDue(), due);
+
+    // The player's own pause outlasts the menu.
+    tap(Qt::Key_P);
+    openMenuByMouse();
+    program->popupMenu().hide();
+    EXPECT_TRUE(program->controls().paused());
+    tap(Qt::Key_P);
+    EXPECT_FALSE(program->controls().paused());
+}
+
+// The text of the warning box the program shows, once it is up.
+QString warningShown() {
+    QString text;
+    const auto found = [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) text = box->text();
+        return !text.isEmpty();
+    };
+    if (!QTest::qWaitFor(found, 2000)) return {};
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(widget)) box->close();
+    return text;
+}
+
+TEST_F(Controls, DamagedAndTwiceGivenEntriesAreToldAsTheyEndUp) {
     program.reset();
     store::ViewSettings settings;
     settings.setValue("control.key.game-a", "Ctrl+Ctrl+Ctrl");
+    settings.setValue("control.key.time", "A");
+    settings.setValue("control.key.mute", "A");  // TIME's too: the later is dropped
     ASSERT_TRUE(settings.save());
     start();
-    EXPECT_EQ(program->controls().bindings().key(ControlAction::GameA), QKeyCombination(Qt::Key_A));
+    const ControlBindings& bindings = program->controls().bindings();
+    EXPECT_TRUE(keyLabel(bindings.key(ControlAction::GameA)).isEmpty()) << "its default, A, is TIME's now";
+    EXPECT_EQ(bindings.actionForKey(QKeyCombination(Qt::Key_A)), ControlAction::Time);
+    EXPECT_EQ(bindings.key(ControlAction::Mute), QKeyCombination(Qt::Key_M)) << "mute is on M again, as told";
+    const QString told = warningShown();
+    EXPECT_TRUE(told.contains("back to their defaults: control.key.mute;")) << told.toStdString();
+    EXPECT_TRUE(told.contains("no key or button now, as their defaults belong to other controls: control.key.game-a."))
+        << told.toStdString();
     store::ViewSettings after;
     after.load();
-    EXPECT_EQ(after.value("control.key.game-a"), QString("A")) << "the repaired entry is written back";
+    EXPECT_EQ(after.value("control.key.mute"), QString("M")) << "the repaired entries are written back";
+}
+
+TEST_F(Controls, AViewSettingsFileTooLargeIsToldForAllItHoldsAndLeftAsItIs) {
+    program.reset();
+    store::ViewSettings settings;
+    settings.setValue("control.key.pause", "G");
+    settings.setValue("padding", QString(store::ViewSettings::kLargestFile, QLatin1Char('#')));
+    ASSERT_TRUE(settings.save());
+    const auto size = QFileInfo(settings.path()).size();
+    start();
+    const QString told = warningShown();
+    clickPlay();
+    EXPECT_EQ(program->controls().bindings(), ControlBindings::defaults());
+    EXPECT_TRUE(told.contains("cannot be read (it is larger than 65536 bytes)")) << told.toStdString();
+    EXPECT_TRUE(told.contains("the controls")) << told.toStdString();
+    tap(Qt::Key_M);  // a choice the program would keep
+    EXPECT_TRUE(program->controls().muted());
+    EXPECT_EQ(QFileInfo(settings.path()).size(), size) << "the file is left as it is";
 }
 
 // --- game controllers, through SDL ---------------------------------------
@@ -302,6 +433,21 @@ TEST_F(Gamepad, BackOpensTheMenuWhereTheDpadMovesSouthChoosesAndEastCloses) {
     EXPECT_FALSE(menu.isVisible());
     EXPECT_TRUE(program->device().windowShown(Window::AboutForm)) << "the first item is About";
     EXPECT_FALSE(state().InGame);
+}
+
+TEST_F(Gamepad, WithPauseWhileTheMenuIsOpenBackPausesAndEastResumes) {
+    program->controlsWindow().findChild<QCheckBox*>("pauseWhileMenuOpen")->click();
+    push(SDL_CONTROLLER_BUTTON_A);
+    ASSERT_TRUE(state().InGame);
+    push(SDL_CONTROLLER_BUTTON_BACK);
+    ASSERT_TRUE(program->popupMenu().isVisible());
+    EXPECT_TRUE(program->controls().paused());
+    push(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    EXPECT_TRUE(program->controls().paused()) << "moving through the menu keeps the game standing";
+    push(SDL_CONTROLLER_BUTTON_B);
+    EXPECT_FALSE(program->popupMenu().isVisible());
+    EXPECT_FALSE(program->controls().paused());
+    EXPECT_TRUE(state().InGame);
 }
 
 TEST_F(Gamepad, StartPausesAndResumesAndAPulledControllerLetsItsButtonsGo) {

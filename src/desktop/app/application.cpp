@@ -47,13 +47,12 @@ Application::Application(const DataLocation& data, std::optional<int> zoomPercen
     QString viewProblem;
     const int keptZoom = zoomSettings_.load(&viewProblem);
     const int zoom = fittingZoom(zoomPercent.value_or(keptZoom), zoomPercent.has_value());
-    if (!viewProblem.isEmpty()) {
-        const std::string told = "the view settings file " + quoted(zoomSettings_.path()) + " cannot be read (" +
-                                 viewProblem.toStdString() + "); the zoom starts at " + std::to_string(zoom) +
-                                 " % and is not kept";
-        std::cerr << "zelvora: warning: " << told << std::endl;
-        viewNotice_.report(told);
-    }
+    // Told with the controls' problems, once the splash is up: the file holds both.
+    if (!viewProblem.isEmpty())
+        viewFileProblem_ = QString::fromStdString(
+            "The view settings file " + quoted(zoomSettings_.path()) + " cannot be read (" + viewProblem.toStdString() +
+            "): the zoom starts at " + std::to_string(zoom) +
+            " % and is not kept, nor are the controls and the window's choices, which start at their defaults.");
     splash_ = std::make_unique<SplashWindow>(shellFolder_);
     trace::record("splash-made");
 
@@ -129,6 +128,10 @@ Application::Application(const DataLocation& data, std::optional<int> zoomPercen
     QObject::connect(controls_.get(), &PlayerControls::pausedChanged, face_.get(), &FaceWindow::setPausedLook);
     QObject::connect(controls_.get(), &PlayerControls::mutedChanged, [this] { keepControls(); });
     QObject::connect(face_.get(), &FaceWindow::menuWanted, menu_.get(), &PopupMenu::openAtPointer);
+    // With the controls as context: the menu outlives them as the program ends.
+    PlayerControls* controls = controls_.get();
+    QObject::connect(menu_.get(), &QMenu::aboutToShow, controls, [controls] { controls->menuShown(true); });
+    QObject::connect(menu_.get(), &QMenu::aboutToHide, controls, [controls] { controls->menuShown(false); });
     QObject::connect(menu_.get(), &PopupMenu::controlsChosen, [this] {
         ControlsWindow& window = controlsWindow();
         window.show();
@@ -159,6 +162,11 @@ ControlsWindow& Application::controlsWindow() {
         controlsWindow_ = std::make_unique<ControlsWindow>();
         controlsWindow_->setBindings(controls_->bindings());
         controlsWindow_->setPauseOnFocusLoss(pauseOnFocusLoss_);
+        controlsWindow_->setPauseWhileMenuOpen(controls_->pauseWhileMenuOpen());
+        QObject::connect(controlsWindow_.get(), &ControlsWindow::pauseWhileMenuOpenChanged, [this](bool pause) {
+            controls_->setPauseWhileMenuOpen(pause);
+            keepControls();
+        });
         QObject::connect(controlsWindow_.get(), &ControlsWindow::pauseOnFocusLossChanged, [this](bool pause) {
             pauseOnFocusLoss_ = pause;
             keepControls();
@@ -175,6 +183,7 @@ ControlsWindow& Application::controlsWindow() {
 namespace {
 const QString kMutedKey = QStringLiteral("control.muted");
 const QString kPauseOnFocusLossKey = QStringLiteral("control.pause-on-focus-loss");
+const QString kPauseWhileMenuOpenKey = QStringLiteral("control.pause-while-menu-open");
 
 // "1" or "0"; anything else is damage, named in `damaged`.
 bool readFlag(const store::ViewSettings& settings, const QString& key, QStringList& damaged) {
@@ -190,8 +199,9 @@ void Application::loadControls() {
     ControlBindings bindings;
     bindings.load(settings, &damagedControls_);
     controls_->setBindings(bindings);
-    controls_->setMuted(readFlag(settings, kMutedKey, damagedControls_));
-    pauseOnFocusLoss_ = readFlag(settings, kPauseOnFocusLossKey, damagedControls_);
+    controls_->setMuted(readFlag(settings, kMutedKey, damagedControls_.defaulted));
+    pauseOnFocusLoss_ = readFlag(settings, kPauseOnFocusLossKey, damagedControls_.defaulted);
+    controls_->setPauseWhileMenuOpen(readFlag(settings, kPauseWhileMenuOpenKey, damagedControls_.defaulted));
 }
 
 void Application::keepControls() {
@@ -201,6 +211,8 @@ void Application::keepControls() {
     controls_->bindings().store(settings);
     settings.setValue(kMutedKey, controls_->muted() ? QStringLiteral("1") : QStringLiteral("0"));
     settings.setValue(kPauseOnFocusLossKey, pauseOnFocusLoss_ ? QStringLiteral("1") : QStringLiteral("0"));
+    settings.setValue(kPauseWhileMenuOpenKey,
+                      controls_->pauseWhileMenuOpen() ? QStringLiteral("1") : QStringLiteral("0"));
     QString error;
     if (!settings.save(&error))
         std::cerr << "zelvora: cannot keep the controls in " << settings.path().toStdString() << ": "
@@ -330,14 +342,13 @@ void Application::start() {
     QTimer::singleShot(kGamepadStartDelayMs, gamepads_.get(), [this] {
         if (gamepads_->start()) virtualController_ = VirtualController::fromEnvironment(*gamepads_);
     });
-    if (!damagedControls_.isEmpty()) {
+    if (!damagedControls_.empty() || !viewFileProblem_.isEmpty()) {
         // Told once: the repaired controls are written back.
         const QString text =
-            QStringLiteral("Some controls kept in %1 could not be read, and are back to their defaults: %2.")
-                .arg(store::ViewSettings::defaultPath(), damagedControls_.join(QStringLiteral(", ")));
+            damagedControls_.empty() ? viewFileProblem_ : damagedControls_.message(store::ViewSettings::defaultPath());
         std::cerr << "zelvora: " << text.toStdString() << std::endl;
-        damagedControls_.clear();
-        keepControls();
+        if (!damagedControls_.empty()) keepControls();
+        damagedControls_ = {};
         QTimer::singleShot(0, splash_.get(), [this, text] {
             showNonModalWarning(text, splash_.get());
         });

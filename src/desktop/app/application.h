@@ -135,7 +135,9 @@ private:
     std::unique_ptr<Gamepads> gamepads_;
     std::unique_ptr<VirtualController> virtualController_;
     std::unique_ptr<ControlsWindow> controlsWindow_;
-    QStringList damagedControls_;
+    ControlBindings::LoadReport damagedControls_;
+    // Why the view settings file could not be read at all; empty when it could.
+    QString viewFileProblem_;
     // Off unless the player asks: nothing pauses by itself otherwise.
     bool pauseOnFocusLoss_ = false;
 };

@@ -94,8 +94,11 @@ bool ViewSettings::save(QString* error) const {
         if (error) *error = why;
         return false;
     };
+    // A file that could not be read is left as it is: replacing it would lose what it holds.
+    if (!problem_.isEmpty()) return fail(problem_ + QStringLiteral(", so it is left as it is"));
     const QString folder = QFileInfo(path_).absolutePath();
-    if (!QDir().mkpath(folder)) return fail(QStringLiteral("the folder %1 cannot be made").arg(QDir::toNativeSeparators(folder)));
+    if (!QDir().mkpath(folder))
+        return fail(QStringLiteral("the folder %1 cannot be made").arg(QDir::toNativeSeparators(folder)));
     QByteArray text;
     for (const auto& [key, value] : values_) text += (key + QLatin1Char('=') + value + QLatin1Char('\n')).toUtf8();
     QSaveFile file(path_);
