@@ -266,6 +266,10 @@ EMSCRIPTEN_KEEPALIVE int zw_window_shown(int window) {
 }
 EMSCRIPTEN_KEEPALIVE int zw_heli_pos() { return played->device.state().HeliPos; }
 EMSCRIPTEN_KEEPALIVE int zw_score() { return played->device.state().Score; }
+EMSCRIPTEN_KEEPALIVE int zw_chances() { return played->device.state().Chances; }
+EMSCRIPTEN_KEEPALIVE int zw_hiscore(int game) {
+    return game == 'B' ? played->device.state().HiscoreB : played->device.state().HiscoreA;
+}
 
 EMSCRIPTEN_KEEPALIVE int zw_changed(int* out, int max) { return writeRects(played->device, out, max); }
 EMSCRIPTEN_KEEPALIVE void zw_looks(int* out) { writeLooks(played->device, out); }
