@@ -35,11 +35,14 @@ const percentile = (values, p) => [...values].sort((a, b) => a - b)[Math.min(val
     const page = await context.newPage();
     await page.goto(base);
     await page.evaluate(() => window.zelvora.ready());
-    await page.waitForFunction(async () => {
-      const names = await caches.keys();
-      return names.length > 0 && (await (await caches.open(names[0])).keys()).length >= 9;
-    });
-    await page.waitForTimeout(500);
+    // Until the worker has kept the page's files and its pictures.
+    for (let kept = 0; kept < 9; ) {
+      await page.waitForTimeout(100);
+      kept = await page.evaluate(async () => {
+        const names = await caches.keys();
+        return names.length ? (await (await caches.open(names[0])).keys()).length : 0;
+      });
+    }
     const files = [...new Set(server.requests.map((p) => (p === "/" ? "/index.html" : p)))];
     let total = 0;
     for (const file of files) total += zlib.gzipSync(fs.readFileSync(path.join(site, file)), { level: 9 }).length;

@@ -569,6 +569,23 @@ function pointInControl(event, c) {
   const y = Math.round((event.clientY - rect.top) / scale) - c.top;
   return [Math.min(c.width - 1, Math.max(0, x)), Math.min(c.height - 1, Math.max(0, y))];
 }
+// The arrows are not controls the device takes clicks on: pressing one is
+// its key, as on the desktop, where the arrow keys move the helicopter.
+function arrowKey(state) {
+  return state.spec.action === "move-left" ? VK_LEFT : state.spec.action === "move-right" ? VK_RIGHT : 0;
+}
+function pressButton(state, event) {
+  const c = state.control;
+  const vk = arrowKey(state);
+  const [x, y] = event ? pointInControl(event, c) : [c.width >> 1, c.height >> 1];
+  driver.deliver(() => (vk ? Z.keyDown(vk) : Z.press(c.id, BUTTON_LEFT, x, y)));
+}
+function releaseButton(state, event) {
+  const c = state.control;
+  const vk = arrowKey(state);
+  const [x, y] = event ? pointInControl(event, c) : [c.width >> 1, c.height >> 1];
+  driver.deliver(() => (vk ? Z.keyUp(vk) : Z.release(c.id, BUTTON_LEFT, x, y)));
+}
 function attachPointer(button, state) {
   button.addEventListener("pointerdown", (event) => {
     if (event.button !== 0 || inputBlocked()) return;
@@ -576,27 +593,37 @@ function attachPointer(button, state) {
     unlockSound();
     button.setPointerCapture(event.pointerId);
     state.pointers.add(event.pointerId);
-    if (state.pointers.size === 1 && !state.keyHeld) {
-      const [x, y] = pointInControl(event, state.control);
-      driver.deliver(() => Z.press(state.control.id, BUTTON_LEFT, x, y));
-    }
+    if (state.pointers.size === 1 && !state.keyHeld) pressButton(state, event);
   });
   const up = (event) => {
     if (!state.pointers.delete(event.pointerId)) return;
-    if (state.pointers.size === 0 && !state.keyHeld && !inputBlocked()) {
-      const [x, y] = pointInControl(event, state.control);
-      driver.deliver(() => Z.release(state.control.id, BUTTON_LEFT, x, y));
-    }
+    if (state.pointers.size === 0 && !state.keyHeld && !inputBlocked()) releaseButton(state, event);
   };
   button.addEventListener("pointerup", up);
   button.addEventListener("pointercancel", up);
   button.addEventListener("contextmenu", (event) => event.preventDefault());
-  // Enter or Space on a focused button is a click of it.
-  button.addEventListener("click", (event) => {
-    if (event.detail !== 0 || inputBlocked()) return;
-    const c = state.control;
-    driver.deliver(() => Z.press(c.id, BUTTON_LEFT, c.width >> 1, c.height >> 1));
-    driver.deliver(() => Z.release(c.id, BUTTON_LEFT, c.width >> 1, c.height >> 1));
+  // Enter or Space on a focused button press it while held, as a pointer does.
+  const activation = (event) => event.key === "Enter" || event.key === " ";
+  button.addEventListener("keydown", (event) => {
+    if (!activation(event)) return;
+    event.preventDefault();
+    event.stopPropagation();
+    if (event.repeat || state.activated || inputBlocked()) return;
+    state.activated = true;
+    pressButton(state);
+  });
+  button.addEventListener("keyup", (event) => {
+    if (!activation(event)) return;
+    event.preventDefault();
+    event.stopPropagation();
+    if (!state.activated) return;
+    state.activated = false;
+    if (!inputBlocked()) releaseButton(state);
+  });
+  button.addEventListener("blur", () => {
+    if (!state.activated) return;
+    state.activated = false;
+    if (!inputBlocked()) releaseButton(state);
   });
 }
 
@@ -786,9 +813,10 @@ function releaseHeld() {
   heldActions.clear();
   keyActions.clear();
   for (const state of Object.values(faceButtons)) {
-    if (state.pointers.size && Z) driver.deliver(() => Z.release(state.control.id, BUTTON_LEFT, 1, 1));
+    if ((state.pointers.size || state.activated) && Z && !driver.paused() && !watch.active) releaseButton(state);
     state.pointers.clear();
     state.keyHeld = false;
+    state.activated = false;
   }
 }
 function togglePause() {
@@ -842,7 +870,6 @@ document.addEventListener("keydown", (event) => {
   if (event.ctrlKey || event.altKey || event.metaKey) return;
   if (/^F[1-4]$/.test(event.key) || event.key === "Escape") event.preventDefault();
   if (driver.paused() && !(event.key === "Escape" || /^F[1-4]$/.test(event.key))) return;
-  if (event.target.classList && event.target.classList.contains("control") && (event.key === "Enter" || event.key === " ")) return;
   if (!$("stage").hidden && !event.repeat && event.keyCode) driver.deliver(() => Z.keyDown(event.keyCode));
 });
 document.addEventListener("keyup", (event) => {

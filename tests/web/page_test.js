@@ -46,6 +46,10 @@ async function open(options, setUp) {
   const page = await context.newPage();
   const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));
+  if (process.env.ZELVORA_DEBUG) {
+    page.on("console", (m) => console.log("console:", m.text()));
+    await page.addInitScript(() => { for (const t of ["pointerdown","pointerup","pointercancel","click"]) document.addEventListener(t, (e) => console.log(t, e.target.id || (e.target.dataset && e.target.dataset.control) || e.target.tagName, e.button, e.pointerType, e.isPrimary), true); });
+  }
   if (setUp) await setUp(context, page);
   await page.goto(base);
   await page.getByRole("button", { name: "PLAY" }).waitFor(WAIT);
@@ -54,8 +58,16 @@ async function open(options, setUp) {
 }
 const state = (page) => page.evaluate(() => window.zelvora.state());
 const until = (page, predicate, arg) => page.waitForFunction(predicate, arg, WAIT);
+// The same for a condition the page answers asynchronously.
+async function poll(page, predicate) {
+  const end = Date.now() + WAIT.timeout;
+  while (!(await page.evaluate(predicate))) {
+    if (Date.now() > end) throw new Error("timed out waiting for the page");
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
 
-test("phone: PLAY, GAME B and the arrows by touch, two fingers on two buttons, the menu by a long press", async () => {
+test("phone: PLAY, GAME B and the arrows by touch, two fingers on two buttons, the menu by a long press, Exit", async () => {
   const { context, page, errors } = await open(PHONE);
   const fingers = new Fingers(await context.newCDPSession(page));
   await page.screenshot({ path: path.join(out, "phone-splash.png") });
@@ -64,18 +76,23 @@ test("phone: PLAY, GAME B and the arrows by touch, two fingers on two buttons, t
   // PLAY's test of every segment lasts two seconds; then the clock shows.
   await page.waitForTimeout(2300);
   await page.screenshot({ path: path.join(out, "phone-clock.png") });
+  if (process.env.ZELVORA_DEBUG) console.log(JSON.stringify(await state(page)), JSON.stringify(await page.getByRole("button", { name: "GAME B" }).boundingBox()));
   await fingers.tap(page.getByRole("button", { name: "GAME B" }));
   await until(page, () => window.zelvora.state().inGame);
   const start = (await state(page)).heliPos;
   await fingers.tap(page.getByRole("button", { name: "Left" }));
   await until(page, (p) => window.zelvora.state().heliPos === p - 1, start);
-  // A second finger on a second button while the first stays down.
+  // Two fingers, each pressing and lifting its own button: Left held moves
+  // once; Right pressed meanwhile does not (the arrows' latch); once both
+  // are up, Right moves again.
   await fingers.press(1, await fingers.centreOf(page.getByRole("button", { name: "Left" })));
   await until(page, (p) => window.zelvora.state().heliPos === p - 2, start);
   await fingers.press(2, await fingers.centreOf(page.getByRole("button", { name: "Right" })));
-  await until(page, (p) => window.zelvora.state().heliPos === p - 1, start);
-  await fingers.lift(2);
   await fingers.lift(1);
+  await fingers.lift(2);
+  assert.equal((await state(page)).heliPos, start - 2);
+  await fingers.tap(page.getByRole("button", { name: "Right" }));
+  await until(page, (p) => window.zelvora.state().heliPos === p - 1, start);
   await page.screenshot({ path: path.join(out, "phone-game.png") });
   // A long press on the face opens the menu; Exit returns to the splash.
   const face = await fingers.centreOf(page.locator("#face"));
@@ -203,17 +220,14 @@ test("after one visit the page starts again with the server stopped", async () =
   const page = await context.newPage();
   await page.goto(base);
   await page.evaluate(() => window.zelvora.ready());
-  // The worker has taken the page's files, and the pictures of this density.
-  await page.waitForFunction(
-    async () => {
-      const names = await caches.keys();
-      if (!names.length) return false;
-      const cache = await caches.open(names[0]);
-      return !!(await cache.match("zelvora.wasm")) && !!(await cache.match("pictures@3x.bin"));
-    },
-    null,
-    WAIT,
-  );
+  // The worker controls the page and has taken its files, and the pictures of this density.
+  await poll(page, async () => {
+    if (!navigator.serviceWorker.controller) return false;
+    const names = await caches.keys();
+    if (!names.length) return false;
+    const cache = await caches.open(names[0]);
+    return !!(await cache.match("zelvora.wasm")) && !!(await cache.match("pictures@3x.bin"));
+  });
   await server.stop();
   try {
     await page.reload();

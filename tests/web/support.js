@@ -100,9 +100,11 @@ class Fingers {
     this.down.set(id, point);
     await this.cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: this.points() });
   }
+  // The fingers still down are sent again: the one left out is lifted.
   async lift(id) {
     this.down.delete(id);
-    await this.cdp.send("Input.dispatchTouchEvent", { type: this.down.size ? "touchEnd" : "touchEnd", touchPoints: this.points() });
+    const type = this.down.size ? "touchMove" : "touchEnd";
+    await this.cdp.send("Input.dispatchTouchEvent", { type, touchPoints: this.points() });
   }
   async tap(locator) {
     await this.press(0, await this.centreOf(locator));
