@@ -3,8 +3,8 @@
 // - what the first visit transfers, each file compressed with gzip -9, at 1x, 2x and 3x
 // - navigation to PLAY on the screen (first paint) and to the device ready, median of 10,
 //   with the HTTP cache and the service worker off
-// - simulated time per CPU time for an hour of Game B in the page's WebAssembly
-// - key press to the frame that shows it, p99 of 200 presses
+// - simulated time per CPU time: hours of Game B flown by the benchmarks' pilot, in the page's WebAssembly
+// - key press to the frame that shows it (the animation frame after its handler), p99 of 200 presses
 // - callbacks a second while the page shows the clock, over 10 s
 "use strict";
 const fs = require("node:fs");
@@ -66,7 +66,7 @@ const percentile = (values, p) => [...values].sort((a, b) => a - b)[Math.min(val
     readies.push(ready);
     await context.close();
   }
-  rows.push(["navigation to PLAY on the screen (first paint), median of 10", `${median(paints).toFixed(0)} ms`, "<= 200 ms"]);
+  rows.push(["navigation to PLAY on the screen (first paint), median of 10", `${median(paints).toFixed(0)} ms (best ${Math.min(...paints).toFixed(0)})`, "<= 200 ms"]);
   rows.push(["navigation to the device ready (module and pictures), median of 10", `${median(readies).toFixed(0)} ms`, ""]);
 
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
@@ -74,13 +74,21 @@ const percentile = (values, p) => [...values].sort((a, b) => a - b)[Math.min(val
   await page.goto(base);
   await page.evaluate(() => window.zelvora.ready());
 
-  // An hour of Game B.
-  const elapsed = await page.evaluate(() => {
-    const t0 = performance.now();
-    window.zelvora.benchGameB(3600 * 1000);
-    return performance.now() - t0;
-  });
-  rows.push(["simulated time per CPU time, an hour of Game B", `${((3600 * 1000) / elapsed / 1e6).toFixed(2)} M x (${elapsed.toFixed(0)} ms)`, ">= 0.5 M x"]);
+  // Hours of Game B, each from a fresh start, for two seconds: the first
+  // while the browser still compiles the hot code in the background, the
+  // second once it has.
+  for (const phase of ["first second", "second second"]) {
+    const { hours, elapsed } = await page.evaluate(() => {
+      const t0 = performance.now();
+      let played = 0;
+      do {
+        window.zelvora.benchGameBHour();
+        played++;
+      } while (performance.now() - t0 < 1000);
+      return { hours: played, elapsed: performance.now() - t0 };
+    });
+    rows.push([`simulated time per CPU time, hours of Game B (${phase})`, `${((hours * 3600 * 1000) / elapsed / 1e6).toFixed(2)} M x (${hours} h in ${elapsed.toFixed(0)} ms)`, ">= 0.5 M x"]);
+  }
 
   // Idle: the clock after PLAY's test.
   await page.keyboard.press("Enter");
@@ -97,7 +105,7 @@ const percentile = (values, p) => [...values].sort((a, b) => a - b)[Math.min(val
     window.__latencies = [];
     document.addEventListener("keydown", (event) => {
       const at = event.timeStamp;
-      requestAnimationFrame(() => setTimeout(() => window.__latencies.push(performance.now() - at), 0));
+      requestAnimationFrame((frame) => window.__latencies.push(Math.max(frame, performance.now()) - at));
     }, true);
   });
   for (let i = 0; i < 200; i++) {
@@ -105,7 +113,7 @@ const percentile = (values, p) => [...values].sort((a, b) => a - b)[Math.min(val
     await page.waitForTimeout(20);
   }
   const latencies = await page.evaluate(() => window.__latencies);
-  rows.push(["key press to the frame that shows it, p99 of 200", `${percentile(latencies, 99).toFixed(1)} ms`, "<= one frame (16.7 ms)"]);
+  rows.push(["key press to the frame that shows it, p99 of 200", `${percentile(latencies, 99).toFixed(1)} ms (median ${median(latencies).toFixed(1)})`, "<= one frame (16.7 ms)"]);
 
   await browser.close();
   await server.stop();

@@ -295,7 +295,7 @@ const moduleReady = loadModule().then((module) => {
     watchFinished: c("zw_watch_finished", "number", []),
     watchChanged: c("zw_watch_changed", "number", ["number", "number"]),
     watchLooks: c("zw_watch_looks", null, ["number"]),
-    benchGameB: c("zw_bench_game_b", "number", ["number"]),
+    benchGameBHour: c("zw_bench_game_b_hour", "number", []),
   };
   looks.pointer = module._malloc(86 * 4);
   rectBuffer = module._malloc(4 * 4 * 128);
@@ -1151,5 +1151,5 @@ window.zelvora = {
     watchFinished: watch.active && !!Z.watchFinished(),
     replays: replayIndex().length,
   }),
-  benchGameB: (ms) => Z.benchGameB(ms),
+  benchGameBHour: () => Z.benchGameBHour(),
 };

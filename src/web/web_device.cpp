@@ -23,7 +23,8 @@
 #include "replay/replay_recorder.h"
 #include "replay/replay_run.h"
 #include "replay/replay_script.h"
-#include "core/platform/keys.h"
+#include "game_b_hour.h"
+#include "scenario/simulated_device.h"
 #include "scenario/simulated_platform.h"
 #include "scenario/simulated_sound.h"
 
@@ -335,38 +336,14 @@ EMSCRIPTEN_KEEPALIVE int zw_watch_finished() { return watched->run->finished() ?
 EMSCRIPTEN_KEEPALIVE int zw_watch_changed(int* out, int max) { return writeRects(watched->run->device(), out, max); }
 EMSCRIPTEN_KEEPALIVE void zw_watch_looks(int* out) { writeLooks(watched->run->device(), out); }
 
-// Simulated time per CPU time: a game of B played for `ms` device
-// milliseconds with the helicopter moved now and then, on a device of its
-// own. Returns the number of ticks delivered.
-EMSCRIPTEN_KEEPALIVE double zw_bench_game_b(double ms) {
-    const Device* running = nullptr;
-    const auto now = [&running] { return running ? running->now() : std::int64_t{0}; };
-    scenario::SimulatedSound sound(now);
-    scenario::MemoryStore store;
-    scenario::VirtualLocalClock clock(now);
-    SeededRandom random;
-    scenario::SimulatedDesktop desktop;
-    Device device(Ports{sound, store, clock, random, desktop});
-    running = &device;
-    device.start();
-    device.Puls_PlayClick();
-    device.advanceTo(3000);
-    const auto b = ControlId::Puls_GameB;
-    device.pressControl(b, MouseButton::Left, 10, 10);
-    device.releaseControl(b, MouseButton::Left, 10, 10);
-    double ticks = 0;
-    for (std::int64_t t = 3000; t < 3000 + static_cast<std::int64_t>(ms); t += 250) {
-        device.advanceTo(t);
-        ++ticks;
-        const int key = (t / 250) % 7 < 3 ? kKeyLeft : kKeyRight;
-        device.keyDown(key);
-        device.keyUp(key);
-        if (!device.state().InGame) {
-            device.pressControl(b, MouseButton::Left, 10, 10);
-            device.releaseControl(b, MouseButton::Left, 10, 10);
-        }
-    }
-    return ticks;
+// Simulated time per CPU time: one hour of Game B flown by the scenario
+// pilot from a fresh start, exactly as the native benchmark plays it.
+// Returns the pilot's decisions.
+EMSCRIPTEN_KEEPALIVE double zw_bench_game_b_hour() {
+    scenario::SimulatedDevice rig;
+    rig.startToClock();
+    const bench::HourOfPlay hour = bench::playHourOfGameB(*rig.device, [](const std::string&) {});
+    return static_cast<double>(hour.steps);
 }
 
 }  // extern "C"
