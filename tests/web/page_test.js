@@ -132,11 +132,26 @@ test("desktop: a game by keys, a held key moves once, a cue sounds, the menu and
   await page.keyboard.press("F2");
   await until(page, () => /Game A/i.test(document.getElementById("readmetext").textContent));
   await page.keyboard.press("Escape");
-  // Pause stands the device still.
+  // Pause, and a hidden tab, stand the device still; it resumes where it stood.
   await page.keyboard.press("p");
   await until(page, () => window.zelvora.state().paused);
   await page.keyboard.press("p");
   await until(page, () => !window.zelvora.state().paused);
+  const setHidden = (hidden) =>
+    page.evaluate((h) => {
+      Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
+      document.dispatchEvent(new Event("visibilitychange"));
+    }, hidden);
+  await setHidden(true);
+  const stood = await state(page);
+  assert.equal(stood.paused, true);
+  await page.waitForTimeout(700); // real time passing, which the device must not see
+  assert.equal((await state(page)).deviceTime, stood.deviceTime);
+  await setHidden(false);
+  const resumed = await state(page);
+  assert.equal(resumed.paused, false);
+  assert.ok(resumed.deviceTime - stood.deviceTime < 100, `the device skipped ${resumed.deviceTime - stood.deviceTime} ms`);
+  assert.equal(resumed.inGame, stood.inGame);
   assert.deepEqual(errors, []);
   await context.close();
 });
@@ -240,5 +255,31 @@ test("after one visit the page starts again with the server stopped", async () =
   } finally {
     await server.start();
   }
+  await context.close();
+});
+
+test("storage that throws: one notice, and play goes on", async () => {
+  const { context, page, errors } = await open(DESKTOP, async (ctx) => {
+    await ctx.addInitScript(() => {
+      const refuse = () => {
+        throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
+      };
+      Storage.prototype.setItem = refuse;
+      Storage.prototype.getItem = refuse;
+    });
+  });
+  await until(page, () => /does not keep the high scores/.test(document.getElementById("notice").textContent));
+  assert.match(await page.locator("#notice").textContent(), /QuotaExceededError/);
+  await page.keyboard.press("Enter");
+  await until(page, () => window.zelvora.state().face);
+  await page.waitForTimeout(2300);
+  await page.keyboard.press("b");
+  await until(page, () => window.zelvora.state().inGame);
+  // TIME ends the game; its replay cannot be stored, but stays for this visit.
+  await page.keyboard.press("t");
+  await until(page, () => !window.zelvora.state().inGame && window.zelvora.state().replays === 1);
+  await page.keyboard.press("a");
+  await until(page, () => window.zelvora.state().inGame);
+  assert.deepEqual(errors, []);
   await context.close();
 });
