@@ -10,6 +10,7 @@ the bundle shrinks to a seventh). The service worker's list of files and its
 version come from what was laid out, so a new build replaces the kept one.
 """
 import hashlib
+import io
 import json
 import os
 import shutil
@@ -38,8 +39,6 @@ def eight_bit(path):
         rate, frames = source.getframerate(), source.readframes(source.getnframes())
     samples = struct.unpack("<%dh" % (len(frames) // 2), frames)
     out = bytes(min(255, (s + 32768 + 128) >> 8) for s in samples)
-    import io
-
     buffer = io.BytesIO()
     with wave.open(buffer, "wb") as target:
         target.setnchannels(1)
