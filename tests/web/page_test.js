@@ -283,3 +283,34 @@ test("storage that throws: one notice, and play goes on", async () => {
   assert.deepEqual(errors, []);
   await context.close();
 });
+
+test("a new build replaces the kept one at the next visit, and the old files go", async () => {
+  const copy = fs.mkdtempSync(path.join(os.tmpdir(), "zelvora-site-"));
+  fs.cpSync(site, copy, { recursive: true });
+  const own = new SiteServer(copy);
+  const url = await own.start();
+  const context = await browser.newContext(DESKTOP);
+  const page = await context.newPage();
+  const cacheNames = () => page.evaluate(async () => (await caches.keys()).join(","));
+  try {
+    await page.goto(url);
+    await page.evaluate(() => window.zelvora.ready());
+    await poll(page, () => !!navigator.serviceWorker.controller);
+    const first = await cacheNames();
+    // The next build: another page and another worker version.
+    const edit = (name, from, to) => fs.writeFileSync(path.join(copy, name), fs.readFileSync(path.join(copy, name), "utf8").replace(from, to));
+    edit("index.html", "<title>Zelvora Simulator</title>", "<title>Zelvora Simulator (next)</title>");
+    edit("sw.js", /const VERSION = "[^"]+"/, 'const VERSION = "next"');
+    await page.reload();
+    await poll(page, async () => (await caches.keys()).join(",") === "zelvora-next");
+    await page.reload();
+    await page.evaluate(() => window.zelvora.ready());
+    assert.equal(await page.title(), "Zelvora Simulator (next)");
+    assert.notEqual(first, "zelvora-next");
+    assert.equal(await cacheNames(), "zelvora-next");
+  } finally {
+    await context.close();
+    await own.stop();
+    fs.rmSync(copy, { recursive: true, force: true });
+  }
+});
