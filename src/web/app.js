@@ -1050,13 +1050,14 @@ function watchReplay(text, name) {
     return;
   }
   $("replays").hidden = true;
+  // What is held goes up on the played device before it stands still.
+  releaseHeld();
   watch.active = true;
   watch.paused = false;
   watch.name = name;
   watch.time = 0;
   watch.last = performance.now();
   updatePaused();
-  releaseHeld();
   $("stage").hidden = false;
   $("splash").hidden = true;
   $("watchbar").hidden = false;
@@ -1148,6 +1149,7 @@ window.zelvora = {
     deviceTime: Z.now(),
     wakes: driver.wakes,
     cuesStarted: sound.started,
+    muted: sound.muted,
     soundState: sound.context ? sound.context.state : "none",
     watching: watch.active,
     watchFinished: watch.active && !!Z.watchFinished(),

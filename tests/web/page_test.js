@@ -171,7 +171,7 @@ async function playUntilScore(page, clock) {
   }
 }
 
-test("a high score is kept across a reload; the game's replay, downloaded, passes the native runner", async () => {
+test("a high score and the mute are kept across a reload; the game's replay, downloaded, passes the native runner", async () => {
   const { context, page, errors } = await open(DESKTOP, async (ctx, p) => {
     await p.clock.install({ time: new Date("2026-12-17T10:00:00Z") });
   });
@@ -183,9 +183,12 @@ test("a high score is kept across a reload; the game's replay, downloaded, passe
   await page.keyboard.press("t");
   await clock(page, 200);
   await until(page, () => window.zelvora.state().replays === 1);
+  await page.keyboard.press("m");
+  assert.equal((await state(page)).muted, true);
   await page.reload();
   await page.evaluate(() => window.zelvora.ready());
   assert.equal((await state(page)).hiscoreA, scored.score);
+  assert.equal((await state(page)).muted, true, "the sound's mute was not kept");
   await page.keyboard.press("Enter");
   await clock(page, 2300);
   await page.locator("#face").click({ button: "right", position: { x: 280, y: 30 } });
