@@ -46,9 +46,13 @@ async function open(options, setUp) {
   const page = await context.newPage();
   const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));
+  // ZELVORA_DEBUG=1: the page's console and its pointer events on standard output.
   if (process.env.ZELVORA_DEBUG) {
-    page.on("console", (m) => console.log("console:", m.text()));
-    await page.addInitScript(() => { for (const t of ["pointerdown","pointerup","pointercancel","click"]) document.addEventListener(t, (e) => console.log(t, e.target.id || (e.target.dataset && e.target.dataset.control) || e.target.tagName, e.button, e.pointerType, e.isPrimary), true); });
+    page.on("console", (message) => console.log("console:", message.text()));
+    await page.addInitScript(() => {
+      for (const type of ["pointerdown", "pointerup", "pointercancel", "click"])
+        document.addEventListener(type, (e) => console.log(type, e.target.id || e.target.getAttribute("aria-label"), e.pointerType), true);
+    });
   }
   if (setUp) await setUp(context, page);
   await page.goto(base);
@@ -76,7 +80,6 @@ test("phone: PLAY, GAME B and the arrows by touch, two fingers on two buttons, t
   // PLAY's test of every segment lasts two seconds; then the clock shows.
   await page.waitForTimeout(2300);
   await page.screenshot({ path: path.join(out, "phone-clock.png") });
-  if (process.env.ZELVORA_DEBUG) console.log(JSON.stringify(await state(page)), JSON.stringify(await page.getByRole("button", { name: "GAME B" }).boundingBox()));
   await fingers.tap(page.getByRole("button", { name: "GAME B" }));
   await until(page, () => window.zelvora.state().inGame);
   const start = (await state(page)).heliPos;
