@@ -260,6 +260,7 @@ void Application::playReplay(const QString& path, PlayRefused refused) {
         checking_.release()->deleteLater();
         refused(QStringLiteral("The replay was not played: its check was stopped."));
     });
+    centreOnFace(*checking_, *face_);
     checking_->show();
     replayLoading_->post([this, path, name, refused]() -> BackgroundWork::Answer {
         auto loaded = std::make_shared<LoadedReplay>(loadReplay(path));
