@@ -290,6 +290,10 @@ bool isGamePress(const ReplayStep& step) {
 
 }  // namespace
 
+bool playsAGame(const ReplayScript& script) {
+    return std::any_of(script.steps.begin(), script.steps.end(), isGamePress);
+}
+
 ConfirmedGame confirmReplayText(const std::string& name, const std::string& text) {
     ConfirmedGame result;
     ScriptReading reading = readReplayScript(text);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "replay/replay_recorder.h"
+#include "replay/replay_script.h"
 
 namespace zelvora::replay {
 
@@ -75,6 +76,9 @@ struct ConfirmedGame {
     std::int32_t score = 0;
     std::int64_t lengthMs = 0;
 };
+
+// Whether a GAME button is pressed in it: a replay without one shows no game.
+bool playsAGame(const ReplayScript& script);
 
 // Reads the file (refused above kLargestReplayBytes, unread), verifies and runs it.
 ConfirmedGame confirmReplayFile(const std::filesystem::path& path);

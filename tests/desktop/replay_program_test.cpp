@@ -189,7 +189,10 @@ TEST_F(Replays, HostileFilesAreRefusedWithTheirReason) {
          "no such line: \\x7fELF\\x02"},
         {write("long.scenario", "start\nplay\nwait 3600000000\n"), "line 3: bad number: 3600000000"},
         {write("draw.scenario", "start\ndraws 5\n"), "line 2: bad number: 5"},
-        {write("check.scenario", "start\nexpect Score 10\n"), "expected Score 10, got 0"},
+        {write("empty.scenario", ""), "no game is played in it"},
+        {write("header.scenario", "# Zelvora Simulator replay\n# score 990\n"), "no game is played in it"},
+        {write("check.scenario", "start\nplay\nwait 2100\ndown Puls_GameA left 3 4\nexpect Score 10\n"),
+         "expected Score 10, got 0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file.string());

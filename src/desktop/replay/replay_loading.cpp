@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/app/device.h"
+#include "replay/replay_catalogue.h"
 #include "replay/replay_check.h"
 #include "replay/replay_file.h"
 
@@ -25,6 +26,10 @@ LoadedReplay loadReplay(const QString& path) {
     replay::ScriptReading reading = replay::readReplayScript(read.text);
     if (!reading.script) {
         loaded.refusal = QStringLiteral("%1 is not a replay: %2.").arg(path, QString::fromStdString(reading.error));
+        return loaded;
+    }
+    if (!replay::playsAGame(*reading.script)) {
+        loaded.refusal = QStringLiteral("%1 is not a replay: no game is played in it.").arg(path);
         return loaded;
     }
     const replay::Verdict verdict = replay::verifyReplayText(file, read.text);
