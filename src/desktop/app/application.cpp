@@ -4,15 +4,12 @@
 
 #include "desktop/app/command_line.h"
 #include "desktop/app/trace.h"
-#include "replay/replay_check.h"
-#include "replay/replay_file.h"
-#include "replay/replay_script.h"
+#include "desktop/shell/shell_open.h"
+#include "desktop/shell/window_place.h"
 #include "desktop/store/view_settings.h"
 
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QDir>
-#include <QUrl>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -230,49 +227,71 @@ ReplaysWindow& Application::replaysWindow() {
     if (!replaysWindow_) {
         replaysWindow_ = std::make_unique<ReplaysWindow>(keeper_->catalogue());
         QObject::connect(replaysWindow_.get(), &ReplaysWindow::playRequested, [this](const QString& path) {
-            if (const auto refusal = playReplay(path))
-                QMessageBox::warning(replaysWindow_.get(), kApplicationTitle, *refusal);
+            replaysWindow_->setPlayChecking(QFileInfo(path).completeBaseName());
+            playReplay(path, [this](const QString& refusal) {
+                replaysWindow_->playCheckingEnded();
+                if (!refusal.isEmpty()) QMessageBox::warning(replaysWindow_.get(), kApplicationTitle, refusal);
+            });
         });
-        QObject::connect(replaysWindow_.get(), &ReplaysWindow::showFolderRequested, [](const QString& folder) {
+        QObject::connect(replaysWindow_.get(), &ReplaysWindow::showFolderRequested, [this](const QString& folder) {
             // Before the first game is kept, the folder is made to be shown.
             std::error_code ignored;
             std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), ignored);
-            QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+            const QFileInfo shown(folder);
+            // A failure is told in a box, as the read-me's is.
+            shellOpen("./" + shown.fileName().toStdString(), shown.absolutePath(), [this](const QString& message) {
+                showNonModalWarning(message, replaysWindow_.get())->setObjectName(QStringLiteral("OpenFailureBox"));
+            });
+        });
+        // A game kept while the list is open is listed.
+        keeper_->setKeptListener([this] {
+            if (replaysWindow_ && replaysWindow_->isVisible()) replaysWindow_->refresh();
         });
     }
     return *replaysWindow_;
 }
 
 void Application::openReplaysWindow() {
-    keeper_->finish();  // the game just ended is listed too
     ReplaysWindow& window = replaysWindow();
     window.refresh();
-    window.show();
+    if (!window.isVisible()) {
+        centreOnFace(window, *face_);
+        window.show();
+    }
     window.raise();
     window.activateWindow();
 }
 
-std::optional<QString> Application::playReplay(const QString& path) {
-    const std::string file = QFile::encodeName(path).toStdString();
-    const replay::ReplayFileText read = replay::readReplayFile(file);
-    if (read.error) return QStringLiteral("Cannot play %1: %2.").arg(path, QString::fromStdString(*read.error));
-    // Read as steps first, which is cheap and refuses what no game holds
-    // (a wait of a thousand hours among them) before the runner plays it.
-    replay::ScriptReading reading = replay::readReplayScript(read.text);
-    if (!reading.script)
-        return QStringLiteral("%1 is not a replay: %2.").arg(path, QString::fromStdString(reading.error));
-    const replay::Verdict verdict = replay::verifyReplayText(file, read.text);
-    if (!verdict.reproduces)
-        return QStringLiteral("This replay does not show a game this simulator plays:\n\n%1")
-            .arg(QString::fromStdString(verdict.firstFailure));
-    const QString title = QFileInfo(path).completeBaseName();
-    player_.reset();
-    player_ = std::make_unique<ReplayPlayer>(std::move(*reading.script), *sound_, device_->cues(), pictures_, title);
-    // The program's device takes no player input while the replay plays.
-    player_->setWindowModality(Qt::ApplicationModal);
-    player_->show();
-    player_->activateWindow();
-    return std::nullopt;
+void Application::playReplay(const QString& path, PlayRefused refused) {
+    if (!replayLoading_) replayLoading_ = std::make_unique<BackgroundWork>();
+    replayLoading_->dropAll();
+    const QString name = QFileInfo(path).completeBaseName();
+    checking_ = std::make_unique<ReplayCheckingWindow>(name);
+    QObject::connect(checking_.get(), &ReplayCheckingWindow::cancelled, [this, refused] {
+        replayLoading_->dropAll();
+        checking_.release()->deleteLater();
+        refused(QStringLiteral("The replay was not played: its check was stopped."));
+    });
+    centreOnFace(*checking_, *face_);
+    checking_->show();
+    replayLoading_->post([this, path, name, refused]() -> BackgroundWork::Answer {
+        auto loaded = std::make_shared<LoadedReplay>(loadReplay(path));
+        return [this, loaded, name, refused] {
+            checking_.reset();
+            if (!loaded->script) {
+                refused(loaded->refusal);
+                return;
+            }
+            player_.reset();
+            player_ =
+                std::make_unique<ReplayPlayer>(std::move(*loaded->script), *sound_, device_->cues(), pictures_, name);
+            // The program's device takes no player input while the replay plays.
+            player_->setWindowModality(Qt::ApplicationModal);
+            player_->show();
+            player_->activateWindow();
+            refused(QString());
+        };
+    });
 }
 
 namespace {

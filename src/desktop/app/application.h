@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <future>
 #include <memory>
 #include <optional>
@@ -28,7 +29,9 @@
 #include "desktop/shell/controls_window.h"
 #include "desktop/shell/popup_menu.h"
 #include "desktop/shell/splash_window.h"
+#include "desktop/replay/background_work.h"
 #include "desktop/replay/replay_keeper.h"
+#include "desktop/replay/replay_loading.h"
 #include "desktop/replay/replay_player.h"
 #include "desktop/replay/replays_window.h"
 #include "replay/observed_random.h"
@@ -77,10 +80,15 @@ public:
     // The Replays window, made when first opened.
     ReplaysWindow& replaysWindow();
     void openReplaysWindow();
-    // Verifies the replay headless and, when the device reproduces it, plays
-    // it in a window of its own; otherwise nothing is shown and the reason,
-    // naming the first check that fails, is returned.
-    std::optional<QString> playReplay(const QString& path);
+    // Verifies the replay headless off the interface thread, a window telling
+    // meanwhile that it is checked, and, when the device reproduces it, plays
+    // it in a window of its own; otherwise nothing is shown and `refused`
+    // gets the reason, naming the first check that fails. Returns at once.
+    using PlayRefused = std::function<void(const QString& refusal)>;
+    void playReplay(const QString& path, PlayRefused refused);
+    // Whether a replay chosen to play is still being checked.
+    bool replayChecking() const { return checking_ != nullptr; }
+    QWidget* replayCheckingWindow() { return checking_.get(); }
     ReplayPlayer* replayPlayer() { return player_.get(); }
     ReplayKeeper& replayKeeper() { return *keeper_; }
 
@@ -131,6 +139,8 @@ private:
     std::unique_ptr<replay::ReplayRecorder> recorder_;
     std::unique_ptr<ReplaysWindow> replaysWindow_;
     std::unique_ptr<ReplayPlayer> player_;
+    std::unique_ptr<ReplayCheckingWindow> checking_;
+    std::unique_ptr<BackgroundWork> replayLoading_;
     std::unique_ptr<PlayerControls> controls_;
     std::unique_ptr<Gamepads> gamepads_;
     std::unique_ptr<VirtualController> virtualController_;

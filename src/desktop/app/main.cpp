@@ -13,6 +13,7 @@
 #include "desktop/app/command_line.h"
 #include "desktop/app/data_location.h"
 #include "desktop/app/early_start.h"
+#include "desktop/app/signal_exit.h"
 #include "desktop/app/sound_identity.h"
 #include "desktop/app/trace.h"
 #include "desktop/shell/shell_picture.h"
@@ -27,13 +28,17 @@ QStringList rawArguments(int argc, char** argv) {
 
 // --replay: the replay alone, verified first; the program ends with its window.
 int playReplayOnly(zelvora::desktop::Application& program, const QString& file) {
-    if (const auto refusal = program.playReplay(file)) {
-        std::cerr << "zelvora: " << refusal->toLocal8Bit().constData() << std::endl;
-        QMessageBox::critical(nullptr, zelvora::kApplicationTitle, *refusal);
+    program.playReplay(file, [&program](const QString& refusal) {
+        if (refusal.isEmpty()) {
+            QObject::connect(program.replayPlayer(), &zelvora::desktop::ReplayPlayer::stopped,
+                             [] { QApplication::quit(); });
+            return;
+        }
+        std::cerr << "zelvora: " << refusal.toLocal8Bit().constData() << std::endl;
+        QMessageBox::critical(nullptr, zelvora::kApplicationTitle, refusal);
         std::fflush(nullptr);
         std::_Exit(1);
-    }
-    QObject::connect(program.replayPlayer(), &zelvora::desktop::ReplayPlayer::stopped, [] { QApplication::quit(); });
+    });
     const int status = QApplication::exec();
     std::fflush(nullptr);
     std::_Exit(status);
@@ -61,6 +66,8 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     zelvora::desktop::trace::record("application");
+    // A termination signal ends the event loop; the game in progress is then kept as after Exit.
+    const zelvora::desktop::SignalExit signalExit;
     QApplication::setApplicationName(zelvora::kApplicationTitle);
     QApplication::setApplicationVersion(zelvora::desktop::programVersion());
     // Names the desktop entry, which is also the Wayland app id.

@@ -62,7 +62,10 @@ std::optional<QByteArray> readSmallRegularFile(const QString& path, qint64 limit
 }  // namespace
 
 QString ViewSettings::defaultPath() {
-    return QDir(defaultConfigFolder()).filePath(QStringLiteral("Quenmoth/zelvora-view.conf"));
+    const QString folder = defaultConfigFolder();
+    // No home, no file: never one relative to wherever the program was started.
+    if (folder.isEmpty()) return {};
+    return QDir(folder).filePath(QStringLiteral("Quenmoth/zelvora-view.conf"));
 }
 
 void ViewSettings::load() {
