@@ -57,7 +57,9 @@ TEST_F(Controls, FaceButtonKeysPressAndReleaseTheButtonsAsTheMouseDoes) {
     EXPECT_FALSE(program->device().face().IsShown(ControlId::Puls_GameA));
     // The keyboard's repeats of a held face-button key press nothing again.
     const auto due = program->device().nextTimerDue();
-    QTest::qWait(20);
+    // A restart after the device's clock moved on would move the next timer.
+    const std::int64_t pressedAt = program->driver().elapsed();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program->driver().elapsed() > pressedAt; }));
     key(QEvent::KeyPress, Qt::Key_A, {}, true);
     EXPECT_EQ(program->device().nextTimerDue(), due) << "a repeat restarted the game";
     release(Qt::Key_A);
@@ -105,7 +107,7 @@ TEST_F(Controls, PauseFreezesTheDeviceAndLetsOnlyTheMenuExitAndResumeThrough) {
     tap(Qt::Key_P);
     EXPECT_TRUE(program->controls().paused());
     EXPECT_TRUE(program->faceWindow().pausedLook());
-    QTest::qWait(300);
+    QTest::qWait(300);  // a span in which the device must not move: an absence has no event to wait for
     tap(Qt::Key_Left);
     tap(Qt::Key_T);
     EXPECT_EQ(state().HeliPos, 5) << "no move while paused";
@@ -199,8 +201,7 @@ class Gamepad : public Controls {
 protected:
     void SetUp() override {
         Controls::SetUp();
-        QTest::qWait(Application::kGamepadStartDelayMs + 50);
-        ASSERT_TRUE(program->gamepads().started());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return program->gamepads().started(); }));
         program->faceWindow().activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&program->faceWindow()));
         attach();

@@ -190,13 +190,13 @@ TEST(ReplayKeeperNotice, AFailureToKeepIsToldOnceAndOnlyWhenNoGameRuns) {
     keeper.keep(game);
     keeper.keep(game);
     keeper.finish();
-    QTest::qWait(50);
+    QTest::qWait(50);  // a span for a notice that must not come
     EXPECT_TRUE(told.isEmpty()) << "not during a game";
     gameRunning = false;
-    QTRY_COMPARE(told.size(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return told.size() == 1; }));
     keeper.keep(game);
     keeper.finish();
-    QTest::qWait(300);
+    QTest::qWait(300);  // a span for a second notice that must not come
     EXPECT_EQ(told.size(), 1);
     EXPECT_TRUE(told[0].contains(QString::fromStdString(inTheWay.string()))) << told[0].toStdString();
 }

@@ -27,6 +27,10 @@ wait_until() {  # SECONDS CMD... -> true as soon as CMD succeeds, false once the
     sleep 0.05
   done
 }
+# A span in which something must NOT happen (no tick while paused): an
+# absence has no event to wait for, so the span is wall time. Never used to
+# wait for something to happen.
+observe_for() { sleep "$1"; }  # SECONDS
 # Waits like wait_until for a state that the checks after it look at:
 # running out of time is theirs to report, not a failure of the script.
 wait_for() { wait_until "$@" || return 0; }
@@ -41,6 +45,15 @@ window_sized() { local g; g=$(window_geometry "$1"); [[ "${g#* * }" == "$2 $3" ]
 window_has_focus() { [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$1" ]]; }  # ID
 process_ended() { ! kill -0 "$1" 2>/dev/null; }  # PID
 file_filled() { [[ -s "$1" ]]; }  # FILE
+# The device's own time, in its milliseconds: the last tick in the program's
+# trace ($trace). Waiting for the device to run a span of its own time is
+# waiting for its ticks in the trace, never a fixed pause.
+device_ms() { awk '$2 == "tick" {t = $3} END {print t + 0}' "$trace"; }
+device_reached() { (($(device_ms) >= $1)); }  # MS
+let_device_run() {  # MS -> false if the device's ticks stop coming
+  local until=$(($(device_ms) + $1))
+  wait_until $((5 + $1 / 500)) device_reached "$until"
+}
 # Takes a screenshot into FILE, then asks CMD about it.
 screen_shows() { screenshot "$1"; shift; "$@"; }  # FILE CMD...
 region_below() { (($(region_mean "$@") < $6)); }  # FILE X Y W H LEVEL
