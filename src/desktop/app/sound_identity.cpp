@@ -7,6 +7,7 @@ namespace zelvora::desktop {
 QByteArray soundPropertiesOverride(const QByteArray& existing) {
     QByteArray properties = "application.id='" ZELVORA_APP_ID "'";
     properties += " application.icon_name='" ZELVORA_APP_ID "'";
+    properties += " media.role='game'";
     if (!existing.trimmed().isEmpty()) properties += ' ' + existing;
     return properties;
 }

@@ -1,7 +1,7 @@
 // How the program's sound stream is known to the sound server beyond what
-// SDL's hints say (the program's name, the stream's name and the game role,
-// sdl_audio_device.cpp): the desktop id and the icon, for which SDL has no
-// hint. The client library takes them from the environment
+// SDL's hints say (the program's name and the stream's, sdl_audio_device.cpp):
+// the desktop id and the icon, for which SDL has no hint, and the game role,
+// which SDL 2 gives PipeWire but not PulseAudio. The client library takes them from the environment
 // (PULSE_PROP_OVERRIDE), and the stream takes its client's properties.
 #pragma once
 

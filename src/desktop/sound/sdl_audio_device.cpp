@@ -24,9 +24,9 @@ std::string noDevice(const char* what, const char* reason) {
 }
 
 // How the desktop's mixer lists the stream: SDL's hints give the sound
-// server the program's name, the stream's name and its role; the icon and
-// the desktop id, which SDL has no hint for, come from the client's
-// properties (PULSE_PROP_OVERRIDE, set at start).
+// server the program's name, the stream's name and (on PipeWire) its role;
+// the rest comes from the client's properties (PULSE_PROP_OVERRIDE, set at
+// start).
 void nameTheStream() {
     SDL_SetHint(SDL_HINT_APP_NAME, kApplicationTitle);
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, kApplicationTitle);
