@@ -100,13 +100,18 @@ start_program() {  # DIR [ARGUMENT...]
     e2e_pids+=("$program_pid")
     # An X server resets when its last client leaves (the program the test
     # just ended) and drops connections that come meanwhile: the program is
-    # started again when that is why it could not reach the display.
-    local end=$(($(now_ms) + 300))
-    until process_ended "$program_pid" || (($(now_ms) >= end)); do sleep 0.02; done
+    # started again when that is why it could not reach the display. It has
+    # reached it once it has a window (or a box) of its own.
+    # (Xvfb -noreset would spare the restarts, but with it the error-box
+    # cases of store_e2e.sh fail: the splash never follows the answered box.)
+    wait_for 10 program_started "$program_pid"
     process_ended "$program_pid" && grep -q "could not connect to display" "$e2e_tmp/program.log" || return 0
-    sleep 0.2  # the server's reset takes a moment
+    wait_for 5 x_answers
   done
 }
+
+program_started() { process_ended "$1" || [[ -n "$(xdotool search --pid "$1" 2>/dev/null)" ]]; }  # PID
+x_answers() { xdotool getmouselocation >/dev/null 2>&1; }
 
 # A shown window by its exact title, waited for. Windows come and go
 # meanwhile, which can make a single search fail, so it is asked again until
