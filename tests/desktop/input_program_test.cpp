@@ -11,7 +11,10 @@
 #include <QTest>
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -239,6 +242,47 @@ protected:
     int index = -1;
     SDL_Joystick* joystick = nullptr;
 };
+
+// The test seam in a user's environment by mistake: what is no named pipe is
+// not taken, and a pipe that sends no commands is read a little at a time
+// and then left, so that an endless writer neither holds nor grows the program.
+TEST_F(Gamepad, TheTestSeamTakesOnlyANamedPipeAndLeavesOneThatSendsNoCommands) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("commands.txt");
+    QFile regular(file);
+    ASSERT_TRUE(regular.open(QIODevice::WriteOnly));
+    regular.write("attach\n");
+    regular.close();
+    for (const QString& path : {QStringLiteral("/dev/zero"), file, dir.filePath("missing")}) {
+        qputenv("ZELVORA_TEST_CONTROLLER", QFile::encodeName(path));
+        EXPECT_EQ(VirtualController::fromEnvironment(program->gamepads()), nullptr) << path.toStdString();
+    }
+
+    const QByteArray fifo = QFile::encodeName(dir.filePath("pipe"));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    qputenv("ZELVORA_TEST_CONTROLLER", fifo);
+    const std::unique_ptr<VirtualController> controller = VirtualController::fromEnvironment(program->gamepads());
+    qunsetenv("ZELVORA_TEST_CONTROLLER");
+    ASSERT_NE(controller, nullptr);
+    const int writer = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);
+    const int probe = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    ASSERT_GE(probe, 0);
+    const std::string noise(4096, 'x');
+    while (::write(writer, noise.data(), noise.size()) > 0) {
+    }
+    const auto unread = [&] {
+        int bytes = 0;
+        ::ioctl(probe, FIONREAD, &bytes);
+        return bytes;
+    };
+    const int written = unread();
+    for (int i = 0; i < 200; ++i) QCoreApplication::processEvents();
+
+    EXPECT_GT(unread(), written / 2) << "the pipe was read on after it sent no command";
+    ::close(writer);
+    ::close(probe);
+}
 
 TEST_F(Gamepad, SouthStartsGameAAndTheDpadMovesOnePlacePerPress) {
     button(SDL_CONTROLLER_BUTTON_A, true);
