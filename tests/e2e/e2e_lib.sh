@@ -50,9 +50,9 @@ file_filled() { [[ -s "$1" ]]; }  # FILE
 # waiting for its ticks in the trace, never a fixed pause.
 device_ms() { awk '$2 == "tick" {t = $3} END {print t + 0}' "$trace"; }
 device_reached() { (($(device_ms) >= $1)); }  # MS
-let_device_run() {  # MS -> false if the device's ticks stop coming
+let_device_run() {  # MS; a failure when the device's ticks stop coming
   local until=$(($(device_ms) + $1))
-  wait_until $((5 + $1 / 500)) device_reached "$until"
+  wait_until $((5 + $1 / 500)) device_reached "$until" || fail "the device runs $1 ms of its time"
 }
 # Takes a screenshot into FILE, then asks CMD about it.
 screen_shows() { screenshot "$1"; shift; "$@"; }  # FILE CMD...

@@ -30,7 +30,7 @@ commands_taken() { (($(grep -c ' pad-command ' "$trace" || true) >= $1)); }
 press() {  # BUTTON
   local taken; taken=$(grep -c ' pad-command ' "$trace" || true)
   pad down "$1"; pad up "$1"
-  wait_until 3 commands_taken $((taken + 2))
+  wait_until 3 commands_taken $((taken + 2)) || fail "the program takes the controller's $1"
 }
 
 splash=$(wait_window "About Zelvora...")
