@@ -48,7 +48,7 @@ TEST_P(HeldKeysTest, GivesThePressesAndTheOneRealRelease) {
             keys.release(stroke);
     }
     // A release held back is settled by the keyboard's state a little later.
-    QTest::qWait(HeldKeys::kRecheckMs * 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !keys.releasePending(); }));
     EXPECT_EQ(seen, GetParam().expected);
 }
 
@@ -82,7 +82,7 @@ TEST(HeldKeys, AHeldBackReleaseGoesOutOnceTheKeyIsUpAndBeforeOtherInput) {
     EXPECT_EQ(seen, "+0-0+1");
     keys.release({Qt::Key_B, 56, 4, false, {}, {}});
     physicallyDown = false;
-    QTest::qWait(HeldKeys::kRecheckMs * 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !keys.releasePending(); }));
     EXPECT_EQ(seen, "+0-0+1-1");
     keys.press({Qt::Key_C, 54, 5, false, {}, {}});
     keys.releaseAll();

@@ -13,7 +13,10 @@
 #include <QTest>
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QFile>
@@ -63,7 +66,9 @@ TEST_F(Controls, FaceButtonKeysPressAndReleaseTheButtonsAsTheMouseDoes) {
     EXPECT_FALSE(program->device().face().IsShown(ControlId::Puls_GameA));
     // The keyboard's repeats of a held face-button key press nothing again.
     const auto due = program->device().nextTimerDue();
-    QTest::qWait(20);
+    // A restart after the device's clock moved on would move the next timer.
+    const std::int64_t pressedAt = program->driver().elapsed();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program->driver().elapsed() > pressedAt; }));
     key(QEvent::KeyPress, Qt::Key_A, {}, true);
     EXPECT_EQ(program->device().nextTimerDue(), due) << "a repeat restarted the game";
     release(Qt::Key_A);
@@ -111,7 +116,7 @@ TEST_F(Controls, PauseFreezesTheDeviceAndLetsOnlyTheMenuExitAndResumeThrough) {
     tap(Qt::Key_P);
     EXPECT_TRUE(program->controls().paused());
     EXPECT_TRUE(program->faceWindow().pausedLook());
-    QTest::qWait(300);
+    QTest::qWait(300);  // a span in which the device must not move: an absence has no event to wait for
     tap(Qt::Key_Left);
     tap(Qt::Key_T);
     EXPECT_EQ(state().HeliPos, 5) << "no move while paused";
@@ -235,7 +240,7 @@ TEST_F(Controls, PauseWhileTheMenuIsOpenIsAChoiceOffAtFirstAndKept) {
     const auto openMenuByMouse = [&] {
         program->faceWindow().show();
         QTest::mouseClick(&program->faceWindow(), Qt::RightButton, {}, QPoint(100, 300));
-        QTRY_VERIFY(menuOpen());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menuOpen(); }));
     };
     auto* choice = program->controlsWindow().findChild<QCheckBox*>("pauseWhileMenuOpen");
     ASSERT_NE(choice, nullptr);
@@ -257,7 +262,7 @@ TEST_F(Controls, PauseWhileTheMenuIsOpenIsAChoiceOffAtFirstAndKept) {
     QTest::qWait(200);
     EXPECT_LT(program->device().now() - before, 100) << "the device's time stands while the menu is open";
     QTest::keyClick(&program->popupMenu(), Qt::Key_Escape);
-    QTRY_VERIFY(!menuOpen());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !menuOpen(); }));
     EXPECT_FALSE(program->controls().paused()) << "closing the menu resumes";
     EXPECT_FALSE(program->faceWindow().pausedLook());
     EXPECT_EQ(program->device().nextTimerDue(), due);
@@ -330,8 +335,7 @@ class Gamepad : public Controls {
 protected:
     void SetUp() override {
         Controls::SetUp();
-        QTest::qWait(Application::kGamepadStartDelayMs + 50);
-        ASSERT_TRUE(program->gamepads().started());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return program->gamepads().started(); }));
         program->faceWindow().activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&program->faceWindow()));
         attach();
@@ -369,6 +373,47 @@ protected:
     int index = -1;
     SDL_Joystick* joystick = nullptr;
 };
+
+// The test seam in a user's environment by mistake: what is no named pipe is
+// not taken, and a pipe that sends no commands is read a little at a time
+// and then left, so that an endless writer neither holds nor grows the program.
+TEST_F(Gamepad, TheTestSeamTakesOnlyANamedPipeAndLeavesOneThatSendsNoCommands) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("commands.txt");
+    QFile regular(file);
+    ASSERT_TRUE(regular.open(QIODevice::WriteOnly));
+    regular.write("attach\n");
+    regular.close();
+    for (const QString& path : {QStringLiteral("/dev/zero"), file, dir.filePath("missing")}) {
+        qputenv("ZELVORA_TEST_CONTROLLER", QFile::encodeName(path));
+        EXPECT_EQ(VirtualController::fromEnvironment(program->gamepads()), nullptr) << path.toStdString();
+    }
+
+    const QByteArray fifo = QFile::encodeName(dir.filePath("pipe"));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    qputenv("ZELVORA_TEST_CONTROLLER", fifo);
+    const std::unique_ptr<VirtualController> controller = VirtualController::fromEnvironment(program->gamepads());
+    qunsetenv("ZELVORA_TEST_CONTROLLER");
+    ASSERT_NE(controller, nullptr);
+    const int writer = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);
+    const int probe = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    ASSERT_GE(probe, 0);
+    const std::string noise(4096, 'x');
+    while (::write(writer, noise.data(), noise.size()) > 0) {
+    }
+    const auto unread = [&] {
+        int bytes = 0;
+        ::ioctl(probe, FIONREAD, &bytes);
+        return bytes;
+    };
+    const int written = unread();
+    for (int i = 0; i < 200; ++i) QCoreApplication::processEvents();
+
+    EXPECT_GT(unread(), written / 2) << "the pipe was read on after it sent no command";
+    ::close(writer);
+    ::close(probe);
+}
 
 TEST_F(Gamepad, SouthStartsGameAAndTheDpadMovesOnePlacePerPress) {
     button(SDL_CONTROLLER_BUTTON_A, true);

@@ -103,7 +103,7 @@ TEST_F(Replays, AGamePlayedOnTheFaceIsKeptListedAndVerifies) {
     program->popupMenu().replaysAction()->trigger();
     ReplaysWindow& window = program->replaysWindow();
     EXPECT_TRUE(window.isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(!window.checking(), 20'000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.checking(); }, 20'000));
     ASSERT_EQ(window.table().rowCount(), 1);
     EXPECT_EQ(window.table().item(0, 1)->text(), QStringLiteral("Game A"));
     EXPECT_EQ(window.table().item(0, 2)->text(), QStringLiteral("0"));
@@ -219,15 +219,15 @@ TEST(ReplayKeeperNotice, EveryFailureToKeepIsToldWhenNoGameRunsNamingTheFolder) 
     keeper.keep(game);
     keeper.keep(game);
     keeper.finish();
-    QTest::qWait(50);
+    QTest::qWait(50);  // a span for a notice that must not come
     EXPECT_TRUE(told.isEmpty()) << "not during a game";
     gameRunning = false;
-    QTRY_COMPARE(told.size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return told.size() == 1; })) << told.size();
     EXPECT_TRUE(told[0].contains(QStringLiteral("2 games were not kept"))) << told[0].toStdString();
     // Still failing: the next loss is told too.
     keeper.keep(game);
     keeper.finish();
-    QTRY_COMPARE(told.size(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return told.size() == 2; })) << told.size();
     for (const QString& text : told) {
         EXPECT_TRUE(text.contains(QString::fromStdString(inTheWay.string()))) << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral(".part"))) << text.toStdString();
@@ -275,7 +275,7 @@ TEST_F(Replays, TheListShowsOnlyWhatVerificationConfirmsAndAnswersItsKeys) {
     program->openReplaysWindow();
     ReplaysWindow& window = program->replaysWindow();
     EXPECT_TRUE(window.isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(!window.checking(), 20'000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.checking(); }, 20'000));
     QTableWidget& table = window.table();
     ASSERT_EQ(table.rowCount(), 4);
     std::map<std::string, QString> scores;  // file name -> score column
@@ -304,7 +304,7 @@ TEST_F(Replays, TheListShowsOnlyWhatVerificationConfirmsAndAnswersItsKeys) {
 
     // Opened again, the list comes from what was verified: no file is checked twice.
     program->openReplaysWindow();
-    QTRY_VERIFY_WITH_TIMEOUT(!window.checking(), 5'000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.checking(); }, 5'000));
     EXPECT_EQ(table.rowCount(), 4);
 
     table.setFocus();
@@ -325,7 +325,8 @@ TEST_F(Replays, ShowInFolderTellsItsFailureInABox) {
         if (button->text() == QStringLiteral("&Show in folder")) button->click();
     qputenv("PATH", path);
     QMessageBox* box = nullptr;
-    QTRY_VERIFY((box = window.findChild<QMessageBox*>(QStringLiteral("OpenFailureBox"))) != nullptr);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (box = window.findChild<QMessageBox*>(QStringLiteral("OpenFailureBox"))) != nullptr; }));
     EXPECT_TRUE(box->isVisible());
     EXPECT_TRUE(box->text().contains(QStringLiteral("replays"))) << box->text().toStdString();
     EXPECT_TRUE(box->text().contains(QStringLiteral("xdg-open"))) << box->text().toStdString();
@@ -360,7 +361,7 @@ TEST(SignalExitTest, TerminationSignalsReachTheInterfaceThread) {
         const SignalExit exit([&](int number) { arrived.push_back(number); });
         ASSERT_TRUE(exit.installed());
         ASSERT_EQ(::raise(signal), 0);  // handled: the test goes on
-        QTRY_COMPARE(arrived.size(), std::size_t{1});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return arrived.size() == std::size_t{1}; })) << arrived.size();
         EXPECT_EQ(arrived[0], signal);
     }
 }

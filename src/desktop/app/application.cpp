@@ -31,8 +31,7 @@ std::string quoted(const QString& path) { return '"' + QDir::cleanPath(path).toS
 
 }  // namespace
 
-Application::Application(const DataLocation& data, std::optional<int> zoomPercent,
-                         std::future<AudioOpening> soundOpening)
+Application::Application(const DataLocation& data, std::optional<int> zoomPercent)
     : shellFolder_(data.assets() + "/shell"), pictures_(data.assets() + "/face") {
     desktop_.setDocumentFolder(data.folder);
     store_.setProblemListener([this](const std::string& problem, bool repairable) {
@@ -53,7 +52,11 @@ Application::Application(const DataLocation& data, std::optional<int> zoomPercen
     splash_ = std::make_unique<SplashWindow>(shellFolder_);
     trace::record("splash-made");
 
-    sound_ = std::make_unique<SdlSoundOutput>(data.soundFolders(), std::move(soundOpening));
+    sound_ = std::make_unique<SdlSoundOutput>(data.soundFolders());
+    sound_->setUnavailableListener([this](const std::string& text) {
+        std::cerr << "zelvora: " << text << std::endl;
+        desktop_.errorBox(text);
+    });
     sound_->setLossListener([this](const std::string& notice) {
         std::cerr << "zelvora: warning: " << notice << std::endl;
         soundNotice_.report(notice);
@@ -123,6 +126,8 @@ Application::Application(const DataLocation& data, std::optional<int> zoomPercen
                              controls_->setPaused(true);
                      });
     QObject::connect(controls_.get(), &PlayerControls::pausedChanged, face_.get(), &FaceWindow::setPausedLook);
+    QObject::connect(controls_.get(), &PlayerControls::pausedChanged,
+                     [](bool paused) { trace::record("paused", paused ? 1 : 0); });
     QObject::connect(controls_.get(), &PlayerControls::mutedChanged, [this] { keepControls(); });
     QObject::connect(face_.get(), &FaceWindow::menuWanted, menu_.get(), &PopupMenu::openAtPointer);
     // With the controls as context: the menu outlives them as the program ends.
@@ -350,12 +355,10 @@ void Application::start() {
     // the files' headers tell it, without waiting for the pictures' decoding.
     face_->checkPictures();
     trace::record("face-pictures");
-    // A missing output is known before the device starts, so that its error
-    // box comes before the splash. The windows are made while it opens.
-    sound_->chooseNow();
-    trace::record("sound-chosen");
     driver_->deliver([this] { device_->start(); });
     trace::record("started");
+    // The audio device is opened once the splash is on its way to the screen.
+    QTimer::singleShot(0, splash_.get(), [this] { sound_->openDevice(); });
     // Controllers are looked for once the splash is on the screen: starting
     // SDL's controller layer takes several milliseconds.
     QTimer::singleShot(kGamepadStartDelayMs, gamepads_.get(), [this] {

@@ -5,7 +5,6 @@
 #include <QString>
 
 #include <functional>
-#include <future>
 #include <memory>
 #include <optional>
 
@@ -15,7 +14,6 @@
 #include "desktop/app/qt_desktop.h"
 #include "desktop/app/store_notice.h"
 #include "desktop/app/system_clock.h"
-#include "desktop/sound/sdl_audio_device.h"
 #include "desktop/sound/sdl_sound_output.h"
 #include "desktop/store/background_settings_store.h"
 #include "desktop/face/face_pictures.h"
@@ -44,13 +42,10 @@ public:
     // Makes the face and the splash window from the pictures of the data
     // folder; the sounds and the read-me are taken from there too. The
     // About window is made when it is first shown. The face shows at
-    // `zoomPercent`, or at the zoom kept by the last run when not given. The
-    // audio device comes from `soundOpening` when the program began opening
-    // it early (beginOpeningSound), and is opened here otherwise.
-    explicit Application(const DataLocation& data, std::optional<int> zoomPercent = std::nullopt,
-                         std::future<AudioOpening> soundOpening = {});
+    // `zoomPercent`, or at the zoom kept by the last run when not given.
+    explicit Application(const DataLocation& data, std::optional<int> zoomPercent = std::nullopt);
     // Starts the device: the main window's creation handler, then the
-    // windows appear. Throws PictureError, before any window appears, naming
+    // windows appear; the audio device is opened once they are up. Throws PictureError, before any window appears, naming
     // a face picture that cannot be used. The face's pictures are then
     // decoded on a second thread while the splash is up; damage that only
     // decoding finds is told in a box, and the program ends (exit status 1).
