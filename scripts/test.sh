@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test. `test.sh quick` builds only what the
-# tests labelled quick run (core, scenarios, store, sound units, desktop
-# units: the build target `quick`) and runs them.
+# Builds everything, the page too, and runs every test. `test.sh quick` builds
+# only what the tests labelled quick run (core, scenarios, store, sound units,
+# desktop units: the build target `quick`) and runs them.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 if [[ "${1:-}" == quick ]]; then
