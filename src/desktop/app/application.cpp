@@ -6,7 +6,6 @@
 #include "desktop/app/trace.h"
 #include "replay/replay_check.h"
 #include "replay/replay_file.h"
-#include "replay/replay_script.h"
 #include "desktop/store/view_settings.h"
 
 #include <QDateTime>
@@ -244,18 +243,17 @@ std::optional<QString> Application::playReplay(const QString& path) {
     const std::string file = QFile::encodeName(path).toStdString();
     const replay::ReplayFileText read = replay::readReplayFile(file);
     if (read.error) return QStringLiteral("Cannot play %1: %2.").arg(path, QString::fromStdString(*read.error));
-    // Read as steps first, which is cheap and refuses what no game holds
-    // (a wait of a thousand hours among them) before the runner plays it.
-    replay::ScriptReading reading = replay::readReplayScript(read.text);
-    if (!reading.script)
-        return QStringLiteral("%1 is not a replay: %2.").arg(path, QString::fromStdString(reading.error));
-    const replay::Verdict verdict = replay::verifyReplayText(file, read.text);
+    // Read once, refused if it holds what no game holds, verified, then played from the same steps.
+    replay::VerifiedReplay verified = replay::verifyReplay(file, read.text);
+    const replay::Verdict& verdict = verified.verdict;
+    if (!verdict.refusal.empty())
+        return QStringLiteral("%1 is not a replay: %2.").arg(path, QString::fromStdString(verdict.refusal));
     if (!verdict.reproduces)
         return QStringLiteral("This replay does not show a game this simulator plays:\n\n%1")
             .arg(QString::fromStdString(verdict.firstFailure));
     const QString title = QFileInfo(path).completeBaseName();
     player_.reset();
-    player_ = std::make_unique<ReplayPlayer>(std::move(*reading.script), *sound_, device_->cues(), pictures_, title);
+    player_ = std::make_unique<ReplayPlayer>(std::move(verified.script), *sound_, device_->cues(), pictures_, title);
     // The program's device takes no player input while the replay plays.
     player_->setWindowModality(Qt::ApplicationModal);
     player_->show();
@@ -338,9 +336,7 @@ void Application::start() {
         std::cerr << "zelvora: " << text.toStdString() << std::endl;
         damagedControls_.clear();
         keepControls();
-        QTimer::singleShot(0, splash_.get(), [this, text] {
-            showNonModalWarning(text, splash_.get());
-        });
+        QTimer::singleShot(0, splash_.get(), [this, text] { showNonModalWarning(text, splash_.get()); });
     }
     // Only the set the face is first drawn from is read, while the splash is up.
     pictures_.readAhead(face_->faceScale().pictureScale(), [this] {
