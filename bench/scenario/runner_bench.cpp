@@ -36,9 +36,11 @@ public:
     void rewind(Cue) override {}
 };
 
+// A file's text is made only when it is written, and let go before the run,
+// so that the process measured holds nothing of it but what it reads.
 struct Case {
     std::string name;
-    std::string text;
+    std::function<std::string()> text;
 };
 
 std::string repeated(const std::string& part, std::size_t bytes) {
@@ -59,24 +61,28 @@ std::vector<Case> cases() {
     const std::string inputs =
         "key down left\nwait 37\nkey up left\ndraws 2\nwait 112\ndown Im_Base left 3 4\nwait 60\nup Im_Base left\n";
     all.push_back({"large replay (clock, keys, presses, draws)",
-                   kHeader + repeated(inputs, scenario::kMaxFileBytes - 4096) + "expect Score 0\n"});
-    all.push_back({"large replay of 'wait 1' lines", kHeader + repeated("wait 1\n", scenario::kMaxFileBytes - 4096) +
-                                                         "expect Score 0\n"});
+                   [=] { return kHeader + repeated(inputs, scenario::kMaxFileBytes - 4096) + "expect Score 0\n"; }});
+    all.push_back({"large replay of 'wait 1' lines",
+                   [] { return kHeader + repeated("wait 1\n", scenario::kMaxFileBytes - 4096) + "expect Score 0\n"; }});
     // Small files that ask for much.
     all.push_back({"TIME held, waits to the virtual-time limit",
-                   "play\nwait 2000\ndown Puls_Time\nwait 604700000\nexpect Mode 3\n"});
-    all.push_back({"TIME held, a wait past the limit", "play\nwait 2000\ndown Puls_Time\nwait 1099511627776\n"});
-    all.push_back({"nested blocks to the lines limit", "repeat 1000000\nrepeat 1000000\nwait 0\nend\nend\n"});
+                   [=] { return std::string("play\nwait 2000\ndown Puls_Time\nwait 604700000\nexpect Mode 3\n"); }});
+    all.push_back({"TIME held, a wait past the limit",
+                   [=] { return std::string("play\nwait 2000\ndown Puls_Time\nwait 1099511627776\n"); }});
+    all.push_back({"nested blocks to the lines limit",
+                   [=] { return std::string("repeat 1000000\nrepeat 1000000\nwait 0\nend\nend\n"); }});
     std::string names = "expect shown";
     while (names.size() < 60000) names += " Im_Base";
-    all.push_back({"a 60 KB check line repeated", "repeat 1000000\n" + names + "\nend\n"});
-    all.push_back({"dump repeated", "repeat 1000000\ndump\nend\n"});
+    all.push_back({"a 60 KB check line repeated", [=] { return std::string("repeat 1000000\n" + names + "\nend\n"); }});
+    all.push_back({"dump repeated", [=] { return std::string("repeat 1000000\ndump\nend\n"); }});
     std::string draws = "draws";
     while (draws.size() < 60000) draws += " 1";
-    all.push_back({"a 60 KB draws line repeated", "repeat 1000000\n" + draws + "\nend\n"});
-    all.push_back({"1 MiB of 'wait 600' lines", "play\n" + repeated("wait 600\n", 1u << 20)});
-    all.push_back({"1 MiB of unknown commands", repeated("x\n", 1u << 20)});
-    all.push_back({"1 MiB of 'wait $n' lines", "set n 1\n" + repeated("wait $n\n", 1u << 20)});
+    all.push_back({"a 60 KB draws line repeated", [=] { return std::string("repeat 1000000\n" + draws + "\nend\n"); }});
+    all.push_back(
+        {"1 MiB of 'wait 600' lines", [=] { return std::string("play\n" + repeated("wait 600\n", 1u << 20)); }});
+    all.push_back({"1 MiB of unknown commands", [=] { return std::string(repeated("x\n", 1u << 20)); }});
+    all.push_back(
+        {"1 MiB of 'wait $n' lines", [=] { return std::string("set n 1\n" + repeated("wait $n\n", 1u << 20)); }});
     return all;
 }
 
@@ -143,7 +149,12 @@ int main(int argc, char** argv) {
     int index = 0;
     for (const Case& c : cases()) {
         const fs::path file = folder / ("case" + std::to_string(index++) + ".scenario");
-        std::ofstream(file, std::ios::binary) << c.text;
+        std::size_t bytes = 0;
+        {
+            const std::string text = c.text();
+            bytes = text.size();
+            std::ofstream(file, std::ios::binary) << text;
+        }
         const Figures f = measured([&] {
             // Failures are counted, not printed: a terminal is not what is measured.
             std::ostringstream out;
@@ -151,13 +162,18 @@ int main(int argc, char** argv) {
             const std::string text = out.str();
             return lastLine(text).substr(lastLine(text).find(':') + 1);
         });
-        print(c.name, c.text.size(), f, baseline);
+        print(c.name, bytes, f, baseline);
     }
     std::printf("replay playback (verified, then played to its end in 10 ms frames):\n");
     for (const Case& c : cases()) {
         if (c.name.rfind("large replay", 0) != 0) continue;
         const fs::path file = folder / "playback.scenario";
-        std::ofstream(file, std::ios::binary) << c.text;
+        std::size_t bytes = 0;
+        {
+            const std::string text = c.text();
+            bytes = text.size();
+            std::ofstream(file, std::ios::binary) << text;
+        }
         const Figures f = measured([&] {
             const scenario::FileText read = scenario::readScenarioFile(file.string());
             replay::VerifiedReplay verified = replay::verifyReplay(file.string(), read.text);
@@ -167,7 +183,7 @@ int main(int argc, char** argv) {
             for (std::int64_t t = 0; !run.finished(); t += 10) run.runTo(t);
             return std::string(" played to ") + std::to_string(run.now()) + " ms";
         });
-        print(c.name, c.text.size(), f, baseline);
+        print(c.name, bytes, f, baseline);
     }
     fs::remove_all(folder);
     return 0;

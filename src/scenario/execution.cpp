@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ostream>
+#include <tuple>
 
 #include "scenario/variables.h"
 
@@ -14,8 +15,9 @@ constexpr std::string_view kBlanks = " \t\n\v\f\r";
 // Forced draws waiting for the ticks that take them; a recorded game holds a
 // few at a time.
 constexpr std::size_t kMaxWaitingDraws = 1000000;
-// What `dump` costs against the words a file may run: it prints a page.
-constexpr std::int64_t kDumpWords = 100;
+// What `dump` costs against the words a file may run: it prints a page, and
+// a file may print a thousand.
+constexpr std::int64_t kDumpWords = 100000;
 
 std::string str(std::string_view text) { return std::string(text); }
 
@@ -98,11 +100,10 @@ void Execution::fail(const std::string& message) {
     if (!result_.firstFailure) result_.firstFailure = Failure{name_, lineNumber_, {}, {}, {}, printable(line)};
 }
 
-void Execution::check(bool ok, std::string what, std::string expected, std::string got, const std::string& message) {
-    ++result_.checks;
-    if (ok) return;
+void Execution::checkFailed(std::string what, std::string expected, std::string got) {
     ++result_.failedChecks;
-    const std::string line = name_ + ":" + std::to_string(lineNumber_) + ": " + message;
+    const std::string line =
+        name_ + ":" + std::to_string(lineNumber_) + ": expected " + what + " " + expected + ", got " + got;
     report(line);
     if (!result_.firstFailure)
         result_.firstFailure =
@@ -368,7 +369,18 @@ std::string Execution::readoutText() const {
     return readoutDigit(1) + " " + readoutDigit(2) + " " + readoutDigit(3) + " " + readoutDigit(4);
 }
 
+// One check: counted, and when it fails, reported with what it expected and
+// what it got (`parts` gives the three texts only then).
+template <typename Parts>
+void Execution::check(bool ok, Parts&& parts) {
+    ++result_.checks;
+    if (ok) return;
+    auto [what, expected, got] = parts();
+    checkFailed(std::move(what), std::move(expected), std::move(got));
+}
+
 void Execution::expectCheck(const Script& script, const Step& current) {
+    using Texts = std::tuple<std::string, std::string, std::string>;
     const auto arg = [&](std::size_t i) { return script.args[current.value + i]; };
     const auto wide = [&](std::size_t i) {
         return static_cast<std::int64_t>(static_cast<std::uint32_t>(arg(i))) |
@@ -377,12 +389,12 @@ void Execution::expectCheck(const Script& script, const Step& current) {
     switch (current.op) {
     case Op::ExpectShown:
     case Op::ExpectHidden: {
-        const std::string what = current.op == Op::ExpectShown ? "shown" : "hidden";
+        const bool wanted = current.op == Op::ExpectShown;
         for (std::size_t i = 0; i < current.extra; ++i) {
-            const std::string name = windowOrControlName(arg(i));
             const bool is = shown(arg(i));
-            const std::string got = is ? "shown" : "hidden";
-            check(is == (what == "shown"), name, what, got, "expected " + name + " " + what + ", got " + got);
+            check(is == wanted, [&] {
+                return Texts{windowOrControlName(arg(i)), wanted ? "shown" : "hidden", is ? "shown" : "hidden"};
+            });
         }
         break;
     }
@@ -391,47 +403,51 @@ void Execution::expectCheck(const Script& script, const Step& current) {
         for (int shift = 24; shift >= 0; shift -= 8)
             wanted += std::string(shift < 24 ? " " : "") + static_cast<char>((current.value >> shift) & 0xFF);
         const std::string got = readoutText();
-        check(wanted == got, "readout", wanted, got, "expected readout " + wanted + ", got " + got);
+        check(wanted == got, [&] { return Texts{"readout", wanted, got}; });
         break;
     }
     case Op::ExpectRunning:
     case Op::ExpectStopped: {
-        const std::string what = current.op == Op::ExpectRunning ? "running" : "stopped";
+        const bool wanted = current.op == Op::ExpectRunning;
         for (std::size_t i = 0; i < current.extra; ++i) {
             const auto timer = static_cast<TimerId>(arg(i));
             const bool running = device_->timers().enabled(timer);
-            const std::string name = str(timerName(timer)), got = running ? "running" : "stopped";
-            check(running == (what == "running"), name, what, got, "expected " + name + " " + what + ", got " + got);
+            check(running == wanted, [&] {
+                return Texts{str(timerName(timer)), wanted ? "running" : "stopped", running ? "running" : "stopped"};
+            });
         }
         break;
     }
     case Op::ExpectInterval: {
         const auto timer = static_cast<TimerId>(arg(0));
-        const std::string wanted = std::to_string(wide(1)), got = std::to_string(device_->timers().interval(timer));
-        check(got == wanted, "interval of " + str(timerName(timer)), wanted, got,
-              "expected interval of " + str(timerName(timer)) + " " + wanted + ", got " + got);
+        const std::int64_t got = device_->timers().interval(timer);
+        check(got == wide(1), [&] {
+            return Texts{"interval of " + str(timerName(timer)), std::to_string(wide(1)), std::to_string(got)};
+        });
         break;
     }
     case Op::ExpectCues: {
-        std::string wanted, got;
         bool same = current.extra == cueLog_.size();
-        for (std::size_t i = 0; i < current.extra; ++i) {
-            wanted += (i ? " " : "") + cueOpText(static_cast<std::uint8_t>(arg(i)));
-            same = same && cueLog_[i] == arg(i);
-        }
-        for (std::size_t i = 0; i < cueLog_.size(); ++i) got += (i ? " " : "") + cueOpText(cueLog_[i]);
-        check(same, "cues", wanted, got, "expected cues [" + wanted + "], got [" + got + "]");
+        for (std::size_t i = 0; same && i < current.extra; ++i) same = cueLog_[i] == arg(i);
+        check(same, [&] {
+            std::string wanted, got;
+            for (std::size_t i = 0; i < current.extra; ++i)
+                wanted += (i ? " " : "") + cueOpText(static_cast<std::uint8_t>(arg(i)));
+            for (std::size_t i = 0; i < cueLog_.size(); ++i) got += (i ? " " : "") + cueOpText(cueLog_[i]);
+            return Texts{"cues", "[" + wanted + "]", "[" + got + "]"};
+        });
         cueLog_.clear();
         break;
     }
     case Op::ExpectSounding:
     case Op::ExpectSilent: {
-        const std::string what = current.op == Op::ExpectSounding ? "sounding" : "silent";
+        const bool wanted = current.op == Op::ExpectSounding;
         for (std::size_t i = 0; i < current.extra; ++i) {
             const auto cue = static_cast<Cue>(arg(i));
             const bool sounding = sound_.isSounding(cue);
-            const std::string name = str(cueName(cue)), got = sounding ? "sounding" : "silent";
-            check(sounding == (what == "sounding"), name, what, got, "expected " + name + " " + what + ", got " + got);
+            check(sounding == wanted, [&] {
+                return Texts{str(cueName(cue)), wanted ? "sounding" : "silent", sounding ? "sounding" : "silent"};
+            });
         }
         break;
     }
@@ -443,54 +459,57 @@ void Execution::expectCheck(const Script& script, const Step& current) {
         if (wanted == "\"\"") wanted.clear();
         const std::string gotText = got ? "'" + *got + "'" : "none";
         if (wantNone)
-            check(!got, "store " + name, "none", gotText, "expected store " + name + " none, got " + gotText);
+            check(!got, [&] { return Texts{"store " + name, "none", gotText}; });
         else
-            check(got && *got == wanted, "store " + name, "'" + wanted + "'", gotText,
-                  "expected store " + name + " '" + wanted + "', got " + gotText);
+            check(got && *got == wanted, [&] { return Texts{"store " + name, "'" + wanted + "'", gotText}; });
         break;
     }
     case Op::ExpectWindow: {
-        const std::string wanted = std::to_string(arg(0)) + " " + std::to_string(arg(1));
-        const std::string got = std::to_string(device_->windowLeft()) + " " + std::to_string(device_->windowTop());
-        check(wanted == got, "window", wanted, got, "expected window " + wanted + ", got " + got);
+        const bool same = device_->windowLeft() == arg(0) && device_->windowTop() == arg(1);
+        check(same, [&] {
+            return Texts{"window", std::to_string(arg(0)) + " " + std::to_string(arg(1)),
+                         std::to_string(device_->windowLeft()) + " " + std::to_string(device_->windowTop())};
+        });
         break;
     }
     case Op::ExpectErrors: {
-        const std::string wanted = std::to_string(current.value), got = std::to_string(desktop_.errors.size());
-        check(wanted == got, "errors", wanted, got, "expected errors " + wanted + ", got " + got);
+        const std::size_t got = desktop_.errors.size();
+        check(got == current.value, [&] {
+            return Texts{"errors", std::to_string(current.value), std::to_string(got)};
+        });
         break;
     }
     case Op::ExpectOpened: {
         const std::size_t wantedCount = current.extra / 2;
-        const std::size_t gotCount = desktop_.opened.size() - openedSeen_;
-        bool same = wantedCount == gotCount;
-        std::string wanted, got;
-        for (std::size_t i = 0; i < wantedCount; ++i) {
-            const std::string target = str(script.text(current.value + 2 * i));
-            wanted += (i ? " " : "") + target;
-            same = same && normalisedPath(target) == normalisedPath(desktop_.opened[openedSeen_ + i]);
-        }
-        for (std::size_t i = openedSeen_; i < desktop_.opened.size(); ++i)
-            got += (i > openedSeen_ ? " " : "") + desktop_.opened[i];
+        const std::size_t seen = openedSeen_;
+        bool same = wantedCount == desktop_.opened.size() - seen;
+        for (std::size_t i = 0; same && i < wantedCount; ++i)
+            same = normalisedPath(str(script.text(current.value + 2 * i))) == normalisedPath(desktop_.opened[seen + i]);
         openedSeen_ = desktop_.opened.size();
-        check(same, "opened", wanted, got, "expected opened [" + wanted + "], got [" + got + "]");
+        check(same, [&] {
+            std::string wanted, got;
+            for (std::size_t i = 0; i < wantedCount; ++i)
+                wanted += (i ? " " : "") + str(script.text(current.value + 2 * i));
+            for (std::size_t i = seen; i < desktop_.opened.size(); ++i)
+                got += (i > seen ? " " : "") + desktop_.opened[i];
+            return Texts{"opened", "[" + wanted + "]", "[" + got + "]"};
+        });
         break;
     }
     case Op::ExpectQuit: {
-        const std::string wanted = current.value ? "true" : "false", got = quitAsked() ? "true" : "false";
-        check(wanted == got, "quit", wanted, got, "expected quit " + wanted + ", got " + got);
+        const bool wanted = current.value != 0, got = quitAsked();
+        check(wanted == got, [&] { return Texts{"quit", wanted ? "true" : "false", got ? "true" : "false"}; });
         break;
     }
     case Op::ExpectVariable: {
         const VariableInfo& variable = kVariables[flagOf(current)];
         const std::int64_t value = variable.read(device_->state());
-        const std::int64_t wantedValue = wide(0);
+        const std::int64_t wanted = wide(0);
         const auto text = [&](std::int64_t v) {
             return variable.flag ? std::string(v ? "true" : "false") : std::to_string(v);
         };
-        const std::string name = str(variable.name), wanted = text(wantedValue), got = text(value);
-        check(value == wantedValue || (variable.flag && (value != 0) == (wantedValue != 0)), name, wanted, got,
-              "expected " + name + " " + wanted + ", got " + got);
+        const bool same = variable.flag ? (value != 0) == (wanted != 0) : value == wanted;
+        check(same, [&] { return Texts{str(variable.name), text(wanted), text(value)}; });
         break;
     }
     default: break;

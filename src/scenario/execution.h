@@ -77,7 +77,9 @@ private:
     void charge(const Step& step, std::int64_t words);
     void fail(const std::string& message);
     void report(const std::string& text);
-    void check(bool ok, std::string what, std::string expected, std::string got, const std::string& message);
+    template <typename Parts>
+    void check(bool ok, Parts&& parts);
+    void checkFailed(std::string what, std::string expected, std::string got);
     bool quitAsked() const { return device_->quitRequested(); }
     void ensureStarted();
     std::string withCounters(std::string_view raw, std::size_t first) const;
