@@ -336,7 +336,9 @@ void Application::start() {
         std::cerr << "zelvora: " << text.toStdString() << std::endl;
         damagedControls_.clear();
         keepControls();
-        QTimer::singleShot(0, splash_.get(), [this, text] { showNonModalWarning(text, splash_.get()); });
+        QTimer::singleShot(0, splash_.get(), [this, text] {
+            showNonModalWarning(text, splash_.get());
+        });
     }
     // Only the set the face is first drawn from is read, while the splash is up.
     pictures_.readAhead(face_->faceScale().pictureScale(), [this] {
