@@ -26,7 +26,7 @@ bool asksForLongWaits(const std::string& text) {
     return false;
 }
 
-constexpr std::int64_t kLinesRun = 20000;
+constexpr zelvora::scenario::Limits kLimits{20000, 200000, 3600000, 200000};
 
 }  // namespace
 
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (asksForLongWaits(text)) return -1;
     std::ostringstream out;
     const auto result =
-        zelvora::scenario::runScenarioText("fuzz.scenario", text, {1000, 700, 1200, 120}, out, kLinesRun);
+        zelvora::scenario::runScenarioText("fuzz.scenario", text, zelvora::scenario::kRecordedCueLengths, out, kLimits);
     // A file that stops with an error says where, in the one form for it.
     if (result.error && out.str().find("fuzz.scenario:") == std::string::npos) {
         std::fprintf(stderr, "an error without its place:\n%s\n", out.str().c_str());

@@ -17,7 +17,7 @@
 #include "replay/replay_check.h"
 #include "replay/replay_file.h"
 #include "replay/replay_run.h"
-#include "replay/replay_script.h"
+#include "scenario/script.h"
 
 namespace zelvora::replay {
 
@@ -282,46 +282,49 @@ public:
     void rewind(Cue) override {}
 };
 
-bool isGamePress(const ReplayStep& step) {
-    const auto* mouse = std::get_if<MouseStep>(&step);
-    return mouse && mouse->kind == MouseStep::Down &&
-           (mouse->control == ControlId::Puls_GameA || mouse->control == ControlId::Puls_GameB);
+// The control a `down` step presses, with the button it presses it with.
+bool isGamePress(const scenario::Script& script, const scenario::Step& step) {
+    if (step.op != scenario::Op::Down) return false;
+    const bool placed = step.extra != 0;
+    const auto control = static_cast<ControlId>(placed ? script.args[step.value] : static_cast<std::int32_t>(step.value));
+    return control == ControlId::Puls_GameA || control == ControlId::Puls_GameB;
+}
+
+ControlId pressedControl(const scenario::Script& script, const scenario::Step& step) {
+    const bool placed = step.extra != 0;
+    return static_cast<ControlId>(placed ? script.args[step.value] : static_cast<std::int32_t>(step.value));
 }
 
 }  // namespace
 
-bool playsAGame(const ReplayScript& script) {
-    return std::any_of(script.steps.begin(), script.steps.end(), isGamePress);
+bool playsAGame(const scenario::Script& script) {
+    return std::any_of(script.steps.begin(), script.steps.end(),
+                       [&](const scenario::Step& step) { return isGamePress(script, step); });
 }
 
 ConfirmedGame confirmReplayText(const std::string& name, const std::string& text) {
     ConfirmedGame result;
-    ScriptReading reading = readReplayScript(text);
-    if (!reading.script) {
-        result.problem = "not a replay: " + reading.error;
+    VerifiedReplay verified = verifyReplay(name, text);
+    if (!verified.verdict.reproduces) {
+        result.problem = verified.verdict.firstFailure;
         return result;
     }
-    const ReplayScript& script = *reading.script;
+    const scenario::Script& script = *verified.script;
     std::int64_t time = 0;
     std::optional<std::int64_t> pressedAt;
-    for (const ReplayStep& step : script.steps) {
-        if (const auto* wait = std::get_if<WaitStep>(&step)) time += wait->ms;
-        if (isGamePress(step)) {
+    for (const scenario::Step& step : script.steps) {
+        if (step.op == scenario::Op::Wait) time += scenario::waitOf(step);
+        if (isGamePress(script, step)) {
             pressedAt = time;
-            result.game = std::get<MouseStep>(step).control == ControlId::Puls_GameA ? 'A' : 'B';
+            result.game = pressedControl(script, step) == ControlId::Puls_GameA ? 'A' : 'B';
         }
     }
     if (!pressedAt) {
         result.problem = "no game is played in it";
         return result;
     }
-    const Verdict verdict = verifyReplayText(name, text);
-    if (!verdict.reproduces) {
-        result.problem = verdict.firstFailure;
-        return result;
-    }
     NoSound silence;
-    ReplayRun run(std::move(*reading.script), silence);
+    ReplayRun run(std::move(verified.script), silence);
     run.runTo(run.length());
     result.score = run.device().state().Score;
     result.lengthMs = run.length() - *pressedAt;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "replay/replay_recorder.h"
-#include "replay/replay_script.h"
+#include "scenario/script.h"
 
 namespace zelvora::replay {
 
@@ -78,7 +78,7 @@ struct ConfirmedGame {
 };
 
 // Whether a GAME button is pressed in it: a replay without one shows no game.
-bool playsAGame(const ReplayScript& script);
+bool playsAGame(const scenario::Script& script);
 
 // Reads the file (refused above kLargestReplayBytes, unread), verifies and runs it.
 ConfirmedGame confirmReplayFile(const std::filesystem::path& path);

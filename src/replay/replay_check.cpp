@@ -1,40 +1,77 @@
 #include "replay/replay_check.h"
 
-#include <sstream>
-
+#include "scenario/execution.h"
 #include "scenario/scenario.h"
 
 namespace zelvora::replay {
 
 namespace {
 
-// A replay checks no cue, so the cue lengths only have to be plausible.
-constexpr scenario::CueLengths kCueLengths{1000, 700, 1200, 120};
-
-Verdict verdictOf(const scenario::FileResult& result, const std::string& output) {
+Verdict refused(const std::string& name, int line, const std::string& reason) {
     Verdict verdict;
-    verdict.reproduces = result.passed;
-    verdict.checks = result.checks;
-    if (!result.passed) {
-        // The runner prints failures first and its closing line last.
-        std::istringstream lines(output);
-        std::getline(lines, verdict.firstFailure);
-    }
+    verdict.refusal = reason;
+    verdict.line = line;
+    verdict.firstFailure = scenario::printable(name + ": not a replay: " + reason);
     return verdict;
 }
 
 }  // namespace
 
-Verdict verifyReplayFile(const std::string& path) {
-    std::ostringstream out;
-    const auto result = scenario::runScenarioFile(path, kCueLengths, out);
-    return verdictOf(result, out.str());
+std::string replayRefusal(const scenario::Script& script) {
+    using scenario::Op;
+    if (script.layout) return {};  // the runner gives the reason at its line
+    if (script.steps.empty()) return "it holds nothing but comments";
+    bool checks = false;
+    for (const scenario::Step& step : script.steps) {
+        switch (step.op) {
+        case Op::Repeat:
+        case Op::End: return "line " + std::to_string(step.line) + " repeats a block, which a recorded game never does";
+        case Op::Set:
+        case Op::Add:
+        case Op::WithCounters:
+            return "line " + std::to_string(step.line) + " uses a counter, which a recorded game never does";
+        // Nothing past it runs: the runner names what is wrong with it.
+        case Op::Unreadable: return {};
+        default: checks = checks || (step.op >= Op::ExpectShown && step.op <= Op::ExpectVariable);
+        }
+    }
+    return checks ? std::string() : "it checks nothing";
 }
 
-Verdict verifyReplayText(const std::string& name, const std::string& text) {
-    std::ostringstream out;
-    const auto result = scenario::runScenarioText(name, text, kCueLengths, out);
-    return verdictOf(result, out.str());
+VerifiedReplay verifyReplay(const std::string& name, const std::string& text) {
+    auto script = std::make_shared<scenario::Script>(scenario::readScript(text));
+    VerifiedReplay verified;
+    if (const std::string refusal = replayRefusal(*script); !refusal.empty()) {
+        verified.verdict = refused(name, 0, refusal);
+        return verified;
+    }
+    scenario::Execution run(name, *script, scenario::kRecordedCueLengths, nullptr);
+    run.runToEnd();
+    const scenario::FileResult result = run.finish();
+    Verdict& verdict = verified.verdict;
+    verdict.reproduces = result.passed;
+    verdict.checks = result.checks;
+    if (result.firstFailure) {
+        verdict.firstFailure = result.firstFailure->message;
+        verdict.line = result.firstFailure->line;
+        verdict.check = result.firstFailure->check;
+        verdict.expected = result.firstFailure->expected;
+        verdict.got = result.firstFailure->got;
+    }
+    if (verdict.reproduces) verified.script = std::move(script);
+    return verified;
+}
+
+Verdict verifyReplayText(const std::string& name, const std::string& text) { return verifyReplay(name, text).verdict; }
+
+Verdict verifyReplayFile(const std::string& path) {
+    const scenario::FileText file = scenario::readScenarioFile(path);
+    if (file.error) {
+        Verdict verdict;
+        verdict.firstFailure = scenario::printable(path + ": error: " + *file.error);
+        return verdict;
+    }
+    return verifyReplayText(path, file.text);
 }
 
 }  // namespace zelvora::replay

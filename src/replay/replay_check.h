@@ -1,9 +1,14 @@
-// Verifies a replay headless: the scenario runner runs it on a fresh device
-// and every check must hold. A replay the device does not reproduce names the
-// first check that fails (or the first line it cannot run).
+// Verifies a replay headless: read by the scenario language's one reader,
+// refused if it holds what no recorded game holds, then run on a fresh
+// device by its one executor; every check must hold. A replay the device
+// does not reproduce names the first check that fails (or the first line it
+// cannot run).
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include "scenario/script.h"
 
 namespace zelvora::replay {
 
@@ -12,11 +17,31 @@ struct Verdict {
     int checks = 0;
     // The runner's message for the first failure: "FILE:LINE: expected Score 20, got 10".
     std::string firstFailure;
+    // Where and what: the line (0 for the file as a whole), the check
+    // ("Score"; empty for a line that cannot run), what it expected and got.
+    int line = 0;
+    std::string check;
+    std::string expected;
+    std::string got;
+    // Why the text is no replay at all (empty when it is one).
+    std::string refusal;
 };
+
+// A replay read and verified: its steps, to be played, when it reproduces.
+struct VerifiedReplay {
+    Verdict verdict;
+    std::shared_ptr<const scenario::Script> script;  // null unless it reproduces
+};
+
+// Why a read scenario is no replay: a recorded game holds no repeated block,
+// no counter, and at least one check; an empty text or one of comments only
+// is none. Empty when it may be one.
+std::string replayRefusal(const scenario::Script& script);
 
 // A file as the runner reads it: regular files only, bounded in size.
 Verdict verifyReplayFile(const std::string& path);
 // Text already read; `name` stands for the file in messages.
 Verdict verifyReplayText(const std::string& name, const std::string& text);
+VerifiedReplay verifyReplay(const std::string& name, const std::string& text);
 
 }  // namespace zelvora::replay

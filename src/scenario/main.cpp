@@ -26,7 +26,6 @@ std::optional<std::int64_t> recordingLength(const fs::path& file) {
 
 // The lengths of the recordings shipped beside the runner, or else in the source tree.
 zelvora::scenario::CueLengths shippedCueLengths() {
-    zelvora::scenario::CueLengths lengths{1000, 700, 1200, 120};
     const char* files[] = {"START.WAV", "DANGER.WAV", "MISS.WAV", "BAR.WAV"};
     std::error_code error;
     const fs::path beside = fs::read_symlink("/proc/self/exe", error).parent_path() / "SOUND";
@@ -41,7 +40,7 @@ zelvora::scenario::CueLengths shippedCueLengths() {
         if (all) return found;
     }
     std::cerr << "zelvora-scenario: the shipped recordings were not found; cue lengths are assumed\n";
-    return lengths;
+    return zelvora::scenario::kRecordedCueLengths;
 }
 #else
 // The lengths the recordings in assets/SOUND have (frames * 1000 / rate), for

@@ -51,6 +51,7 @@ private:
 class ScriptedRandom final : public RandomSource {
 public:
     void force(int window) { forced_.push_back(window); }
+    std::size_t waiting() const { return forced_.size(); }
     void seed(unsigned int value) override { generator_.seed(value); }
     int next(int range) override;
 

@@ -22,7 +22,6 @@
 #include "replay/replay_check.h"
 #include "replay/replay_recorder.h"
 #include "replay/replay_run.h"
-#include "replay/replay_script.h"
 #include "game_b_hour.h"
 #include "scenario/simulated_device.h"
 #include "scenario/simulated_platform.h"
@@ -322,10 +321,12 @@ EMSCRIPTEN_KEEPALIVE const char* zw_kept(const char* list) {
 
 // Watching a replay: "" when it can be played, otherwise why not.
 EMSCRIPTEN_KEEPALIVE const char* zw_watch_open(const char* text) {
-    auto reading = replay::readReplayScript(text);
-    if (!reading.script) return give(reading.error);
+    replay::VerifiedReplay verified = replay::verifyReplay("replay", text);
+    if (!verified.script)
+        return give(verified.verdict.firstFailure.empty() ? std::string("the file is not a replay")
+                                                          : verified.verdict.firstFailure);
     watched = std::make_unique<Watched>();
-    watched->run = std::make_unique<replay::ReplayRun>(std::move(*reading.script), watched->sound);
+    watched->run = std::make_unique<replay::ReplayRun>(std::move(verified.script), watched->sound);
     return give("");
 }
 EMSCRIPTEN_KEEPALIVE void zw_watch_close() { watched.reset(); }

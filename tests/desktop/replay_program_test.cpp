@@ -186,13 +186,14 @@ TEST_F(Replays, HostileFilesAreRefusedWithTheirReason) {
         {write("binary.scenario", std::string("\x7f"
                                               "ELF\x02\x01\x01\0\0",
                                               9)),
-         "no such line: \\x7fELF\\x02"},
-        {write("long.scenario", "start\nplay\nwait 3600000000\n"), "line 3: bad number: 3600000000"},
-        {write("draw.scenario", "start\ndraws 5\n"), "line 2: bad number: 5"},
-        {write("empty.scenario", ""), "no game is played in it"},
-        {write("header.scenario", "# Zelvora Simulator replay\n# score 990\n"), "no game is played in it"},
-        {write("check.scenario", "start\nplay\nwait 2100\ndown Puls_GameA left 3 4\nexpect Score 10\n"),
-         "expected Score 10, got 0"},
+         "binary.scenario:1: error: unknown command: \\x7fELF\\x02\\x01\\x01\\x00\\x00"},
+        {write("long.scenario", "start\nplay\nwait 3600000000\nexpect Score 0\n"),
+         "long.scenario:3: error: the waits add up to more than 604800000 ms of virtual time"},
+        {write("draw.scenario", "start\ndraws 5\nexpect Score 0\n"), "draw.scenario:2: error: window out of range: 5"},
+        {write("empty.scenario", "# Zelvora Simulator replay\n# game A\n"),
+         "not a replay: it holds nothing but comments"},
+        {write("check.scenario", "start\nexpect Score 10\n"), "expected Score 10, got 0"},
+        {write("nogame.scenario", "start\nwait 100\nexpect Score 0\n"), "no game is played in it"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file.string());

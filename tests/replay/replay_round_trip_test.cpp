@@ -11,7 +11,6 @@
 #include "recorded_device.h"
 #include "replay/replay_check.h"
 #include "replay/replay_run.h"
-#include "replay/replay_script.h"
 #include "scenario/pilot.h"
 
 namespace zelvora::replay {
@@ -190,10 +189,10 @@ TEST(ReplayRoundTrip, AReplayChangedAfterwardsIsRefusedAtItsFirstFailingCheck) {
 
 TEST(ReplayRoundTrip, PlayingAReplayStepByStepEndsWhereTheGameEnded) {
     const Replay replay = scoringGame();
-    ScriptReading reading = readReplayScript(replay.text);
-    ASSERT_TRUE(reading.script) << reading.error;
+    const VerifiedReplay verified = verifyReplay("replay", replay.text);
+    ASSERT_TRUE(verified.script) << verified.verdict.firstFailure;
     NoSound sound;
-    ReplayRun run(std::move(*reading.script), sound);
+    ReplayRun run(verified.script, sound);
     // In uneven steps, as frames come.
     for (std::int64_t t = 0; !run.finished(); t += 17) run.runTo(t);
     EXPECT_EQ(run.device().state().Score, replay.score);

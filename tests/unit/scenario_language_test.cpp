@@ -383,6 +383,67 @@ TEST(ScenarioLanguageTest, ARunawayFileIsStopped) {
     }
 }
 
+TEST(ScenarioLanguageTest, ASmallFileThatAsksForLongWorkIsStoppedAtItsLineWithTheReason) {
+    struct Case {
+        std::string text;
+        Limits limits;
+        const char* message;  // after "t.scenario:LINE: error: "
+        int line;
+    };
+    Limits fewTicks;
+    fewTicks.deviceTicks = 100;
+    Limits fewWords;
+    fewWords.wordsRun = 1000;
+    const Case cases[] = {
+        {"play\nwait 2000\ndown Puls_Time\nwait 1099511627776\n",
+         {},
+         "the waits add up to more than 604800000 ms of virtual time",
+         4},
+        {"repeat 8\n  wait 86400000\nend\n", {}, "the waits add up to more than 604800000 ms of virtual time", 2},
+        {"play\nwait 100000\n", fewTicks,
+         "the device's timers tick more than 100 times (a held TIME button ticks every millisecond)", 2},
+        {"repeat 1000\nexpect shown Im_Base Im_Base\nend\n", fewWords, "the file runs more than 1000 words", 2},
+        {"repeat 2000\ndump\nend\n", {}, "the file runs more than 100000000 words", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::ostringstream out;
+        const FileResult result = runScenarioText("t.scenario", c.text, kLengths, out, c.limits);
+        EXPECT_TRUE(result.error);
+        const std::string line = "t.scenario:" + std::to_string(c.line) + ": error: " + c.message + "\n";
+        EXPECT_TRUE(contains(out.str(), line)) << "expected «" << line << "» in:\n" << out.str().substr(0, 300);
+        ASSERT_TRUE(result.firstFailure);
+        EXPECT_EQ(result.firstFailure->line, c.line);
+    }
+    // A day with the clock running is far within them.
+    const Outcome day = run("play\nwait 2000\nrepeat 24\n  wait 3600000\nend\nexpect InGame false\n");
+    EXPECT_TRUE(day.result.passed) << day.output;
+}
+
+TEST(ScenarioLanguageTest, ANulByteInALineIsShownEscapedNotTakenForItsEnd) {
+    const Outcome o = run(std::string("wait\0 100\n", 10));
+    EXPECT_TRUE(contains(o.output, "t.scenario:1: error: unknown command: wait\\x00\n")) << o.output;
+}
+
+TEST(ScenarioLanguageTest, ALineThatCannotBeRunIsReportedOnlyWhenItIsReached) {
+    // Nothing of a block run no time runs, its lines that cannot be run included.
+    const Outcome o = run("repeat 0\n  fly\n  repeat 2\n    hover\n  end\nend\nrepeat 1\nend\nexpect Mode 0\n");
+    EXPECT_TRUE(ranToTheEnd(o, 1, 0));
+    const Outcome reached = run("repeat 1\n  fly\n  expect Mode 0\nend\nexpect Mode 0\n");
+    EXPECT_TRUE(contains(reached.output, "t.scenario:2: error: unknown command: fly\n")) << reached.output;
+    EXPECT_EQ(reached.result.checks, 0);
+    // The first failure, with its parts, is the structured result too.
+    const Outcome failed = run("expect Score 20\nexpect Mode 1\n");
+    ASSERT_TRUE(failed.result.firstFailure);
+    const Failure& first = *failed.result.firstFailure;
+    EXPECT_EQ(first.file, "t.scenario");
+    EXPECT_EQ(first.line, 1);
+    EXPECT_EQ(first.check, "Score");
+    EXPECT_EQ(first.expected, "20");
+    EXPECT_EQ(first.got, "0");
+    EXPECT_EQ(first.message, "t.scenario:1: expected Score 20, got 0");
+}
+
 TEST(ScenarioLanguageTest, BlocksNestedTooDeepAreRefusedAtTheirLine) {
     std::string deep;
     for (int i = 0; i < 40000; ++i) deep += "repeat 1\n";

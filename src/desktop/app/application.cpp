@@ -6,6 +6,8 @@
 #include "desktop/app/trace.h"
 #include "desktop/shell/shell_open.h"
 #include "desktop/shell/window_place.h"
+#include "replay/replay_check.h"
+#include "replay/replay_file.h"
 #include "desktop/store/view_settings.h"
 
 #include <QDateTime>
@@ -289,7 +291,7 @@ void Application::playReplay(const QString& path, PlayRefused refused) {
             }
             player_.reset();
             player_ =
-                std::make_unique<ReplayPlayer>(std::move(*loaded->script), *sound_, device_->cues(), pictures_, name);
+                std::make_unique<ReplayPlayer>(std::move(loaded->script), *sound_, device_->cues(), pictures_, name);
             // The program's device takes no player input while the replay plays.
             player_->setWindowModality(Qt::ApplicationModal);
             player_->show();

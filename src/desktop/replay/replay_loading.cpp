@@ -21,24 +21,24 @@ LoadedReplay loadReplay(const QString& path) {
         loaded.refusal = QStringLiteral("Cannot play %1: %2.").arg(path, QString::fromStdString(*read.error));
         return loaded;
     }
-    // Read as steps first, which is cheap and refuses what no game holds
-    // (a wait of a thousand hours among them) before the runner plays it.
-    replay::ScriptReading reading = replay::readReplayScript(read.text);
-    if (!reading.script) {
-        loaded.refusal = QStringLiteral("%1 is not a replay: %2.").arg(path, QString::fromStdString(reading.error));
+    // Read once, refused if it holds what no game holds, verified, then
+    // played from the same steps.
+    replay::VerifiedReplay verified = replay::verifyReplay(file, read.text);
+    const replay::Verdict& verdict = verified.verdict;
+    if (!verdict.refusal.empty()) {
+        loaded.refusal = QStringLiteral("%1 is not a replay: %2.").arg(path, QString::fromStdString(verdict.refusal));
         return loaded;
     }
-    if (!replay::playsAGame(*reading.script)) {
-        loaded.refusal = QStringLiteral("%1 is not a replay: no game is played in it.").arg(path);
-        return loaded;
-    }
-    const replay::Verdict verdict = replay::verifyReplayText(file, read.text);
     if (!verdict.reproduces) {
         loaded.refusal = QStringLiteral("This replay does not show a game this simulator plays:\n\n%1")
                              .arg(QString::fromStdString(verdict.firstFailure));
         return loaded;
     }
-    loaded.script = std::move(reading.script);
+    if (!replay::playsAGame(*verified.script)) {
+        loaded.refusal = QStringLiteral("%1 is not a replay: no game is played in it.").arg(path);
+        return loaded;
+    }
+    loaded.script = std::move(verified.script);
     return loaded;
 }
 

@@ -7,16 +7,16 @@
 #include <QString>
 #include <QWidget>
 
-#include <optional>
+#include <memory>
 
-#include "replay/replay_script.h"
+#include "scenario/script.h"
 
 class QLabel;
 
 namespace zelvora::desktop {
 
 struct LoadedReplay {
-    std::optional<replay::ReplayScript> script;
+    std::shared_ptr<const scenario::Script> script;
     QString refusal;  // why there is no script, naming the file or the failing check
 };
 

@@ -10,8 +10,8 @@ namespace {
 constexpr int kFastest = 8;
 }  // namespace
 
-ReplayPlayer::ReplayPlayer(replay::ReplayScript script, SoundOutput& sound, const CuePlayers& soundOwner,
-                           FacePictureSets& pictures, QString title, QWidget* parent)
+ReplayPlayer::ReplayPlayer(std::shared_ptr<const scenario::Script> script, SoundOutput& sound,
+                           const CuePlayers& soundOwner, FacePictureSets& pictures, QString title, QWidget* parent)
     : QWidget(parent, Qt::Window), sound_(sound, soundOwner), pictures_(pictures), title_(std::move(title)) {
     setObjectName(QStringLiteral("ReplayPlayer"));
     setAttribute(Qt::WA_OpaquePaintEvent);

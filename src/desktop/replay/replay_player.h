@@ -25,7 +25,7 @@ class ReplayPlayer : public QWidget {
     Q_OBJECT
 public:
     // `script` must have been verified; `title` names the game shown.
-    ReplayPlayer(replay::ReplayScript script, SoundOutput& sound, const CuePlayers& soundOwner,
+    ReplayPlayer(std::shared_ptr<const scenario::Script> script, SoundOutput& sound, const CuePlayers& soundOwner,
                  FacePictureSets& pictures, QString title, QWidget* parent = nullptr);
     ~ReplayPlayer() override;
 
