@@ -286,7 +286,8 @@ public:
 bool isGamePress(const scenario::Script& script, const scenario::Step& step) {
     if (step.op != scenario::Op::Down) return false;
     const bool placed = step.extra != 0;
-    const auto control = static_cast<ControlId>(placed ? script.args[step.value] : static_cast<std::int32_t>(step.value));
+    const auto control =
+        static_cast<ControlId>(placed ? script.args[step.value] : static_cast<std::int32_t>(step.value));
     return control == ControlId::Puls_GameA || control == ControlId::Puls_GameB;
 }
 

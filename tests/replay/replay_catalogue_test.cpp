@@ -274,8 +274,9 @@ TEST_F(ReplayFolder, TheListsFactsAreThoseVerificationConfirms) {
         const char* problem;
     } refused[] = {
         {write("2026-12-17_16-20-33_A_990.scenario", edited), "expected Score 990"},
-        {write("2026-12-17_16-20-34_A_0.scenario", "# score 990\n"), "no game is played in it"},
-        {write("2026-12-17_16-20-35_A_0.scenario", ""), "no game is played in it"},
+        {write("2026-12-17_16-20-34_A_0.scenario", "# score 990\n"), "not a replay: it holds nothing but comments"},
+        {write("2026-12-17_16-20-35_A_0.scenario", ""), "not a replay: it holds nothing but comments"},
+        {write("2026-12-17_16-20-36_A_0.scenario", "start\nwait 100\nexpect Score 0\n"), "no game is played in it"},
         {sparse, "larger than 4 MiB"},
     };
     for (const auto& r : refused) {
