@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "desktop/face/window_reach.h"
+#include "desktop/shell/window_place.h"
 
 namespace zelvora::desktop {
 namespace {
@@ -41,6 +42,31 @@ TEST(WindowReach, AllOfTheFaceOnTheNearestScreen) {
     EXPECT_EQ(placeOnNearest({-300, 900}, kFace, kScreens), QPoint(0, 1080 - 440));
     // Larger than the screen: its top-left corner at the screen's.
     EXPECT_EQ(placeInside({50, 50}, QSize(2000, 1200), QRect(0, 0, 1920, 1080)), QPoint(0, 0));
+}
+
+TEST(WindowPlace, AWindowOpensCentredOnTheFaceAndWholeOnItsScreen) {
+    const QRect screen(1920, 40, 1280, 984);
+    const QSize box(300, 120);
+    struct Case {
+        const char* what;
+        QRect face;
+        QPoint topLeft;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"in the middle of the screen", {QPoint(2200, 300), kFace}, {2200 + 279 - 150, 300 + 220 - 60}},
+        {"face half off the left edge",  {QPoint(1700, 300), kFace}, {1920, 300 + 220 - 60}},
+        {"face off the bottom-right",    {QPoint(3000, 900), kFace}, {3200 - 300, 1024 - 120}},
+        {"face under the panel",         {QPoint(2500, -200), kFace}, {2500 + 279 - 150, 40}},
+        {"full screen face",             screen,                      {1920 + 640 - 150, 40 + 492 - 60}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(centredOn(c.face, box, screen), c.topLeft);
+    }
+    // Larger than the screen: its top-left corner at the screen's.
+    EXPECT_EQ(centredOn({QPoint(2200, 300), kFace}, QSize(1400, 1000), screen), screen.topLeft());
 }
 
 }  // namespace
