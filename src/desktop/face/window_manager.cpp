@@ -6,7 +6,6 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
-#include <cstring>
 
 namespace zelvora::desktop {
 
@@ -15,9 +14,9 @@ namespace {
 // A window manager that follows the desktop's window hints names its check
 // window on the root window.
 bool x11WindowManagerRuns(xcb_connection_t* connection) {
-    const char* name = "_NET_SUPPORTING_WM_CHECK";
+    static constexpr char name[] = "_NET_SUPPORTING_WM_CHECK";
     xcb_intern_atom_reply_t* atom =
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, std::strlen(name), name), nullptr);
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof name - 1, name), nullptr);
     if (atom == nullptr) return false;
     const xcb_atom_t check = atom->atom;
     std::free(atom);
