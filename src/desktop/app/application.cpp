@@ -8,6 +8,7 @@
 #include "replay/replay_file.h"
 #include "replay/replay_script.h"
 #include "desktop/store/view_settings.h"
+#include "desktop/shell/window_place.h"
 
 #include <QDateTime>
 #include <QDesktopServices>
@@ -127,10 +128,14 @@ Application::Application(const DataLocation& data, std::optional<int> zoomPercen
                              controls_->setPaused(true);
                      });
     QObject::connect(controls_.get(), &PlayerControls::pausedChanged, face_.get(), &FaceWindow::setPausedLook);
+    face_->setMutedLook(controls_->muted());
+    setBoxAnchor(face_.get());
+    QObject::connect(controls_.get(), &PlayerControls::mutedChanged, face_.get(), &FaceWindow::setMutedLook);
     QObject::connect(controls_.get(), &PlayerControls::mutedChanged, [this] { keepControls(); });
     QObject::connect(face_.get(), &FaceWindow::menuWanted, menu_.get(), &PopupMenu::openAtPointer);
     QObject::connect(menu_.get(), &PopupMenu::controlsChosen, [this] {
         ControlsWindow& window = controlsWindow();
+        if (!window.isVisible()) centreOnFace(window, *face_);
         window.show();
         window.raise();
         window.activateWindow();
