@@ -65,6 +65,9 @@ quit_program() {
   wait_for 3 window_has_focus "$face"
   xdotool key --window "$face" Escape 2>/dev/null || true
   check "Esc ends the program" wait_until 5 process_ended "$program_pid"
+  # The window went between the key's press and its release: the key is let
+  # go, so that the X server does not repeat it into the next program.
+  xdotool keyup Escape 2>/dev/null || true
 }
 
 # Drags the face by its point GX,GY so that the pointer goes to TX,TY (the
