@@ -182,7 +182,7 @@ QRectF FaceWindow::mutedMarkRect(double z) { return {QPointF(66 * z, 361 * z), Q
 void FaceWindow::setMutedLook(bool muted) {
     if (muted == mutedLook_) return;
     mutedLook_ = muted;
-    update();
+    update(mutedMarkRect(faceScale().zoom()).translated(faceOffset_).toAlignedRect().adjusted(-1, -1, 1, 1));
 }
 
 QRect FaceWindow::screenArea() const {
