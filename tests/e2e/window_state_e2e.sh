@@ -18,7 +18,9 @@ e2e_pids+=($!)
 window_manager_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 wait_until 10 window_manager_up || fail "openbox starts"
 
-net_state() { xprop -id "$face" _NET_WM_STATE 2>/dev/null; }
+# A window that is gone has no state: an answer, not an error.
+net_state() { xprop -id "$face" _NET_WM_STATE 2>/dev/null || true; }
+geometry_now() { window_geometry "$face" 2>/dev/null || echo "gone"; }
 full_state() { net_state | grep -q _NET_WM_STATE_FULLSCREEN; }
 above_state() { net_state | grep -q _NET_WM_STATE_ABOVE; }
 state_is() {  # FULL ABOVE (1 or 0 each)
@@ -63,7 +65,7 @@ toggle_on_top() {
   xdotool key Up Return
   wait_until 5 eval '! menu_open'
 }
-toggle_full() { xdotool key --window "$face" F11; }
+toggle_full() { xdotool key --window "$face" F11 2>/dev/null || problems+=("F11 found no window $face"); }
 
 problems=()
 full=0 above=0
@@ -72,9 +74,9 @@ step() {  # T or F, then the round
   else toggle_full; full=$((1 - full)); fi
   wait_until 5 state_is "$full" "$above" || problems+=("round $2 after $1: state $(net_state)")
   if ((full)); then
-    wait_until 5 window_at "$face" 0 0 "$sw" "$sh" || problems+=("round $2: full screen is $(window_geometry "$face")")
+    wait_until 5 window_at "$face" 0 0 "$sw" "$sh" || problems+=("round $2: full screen is $(geometry_now)")
   else
-    wait_until 5 window_at "$face" "$fx" "$fy" 559 440 || problems+=("round $2: the face is at $(window_geometry "$face")")
+    wait_until 5 window_at "$face" "$fx" "$fy" 559 440 || problems+=("round $2: the face is at $(geometry_now)")
   fi
 }
 for round in $(seq 1 20); do
@@ -84,6 +86,8 @@ for round in $(seq 1 20); do
     2) order="F F T" ;;
   esac
   for s in $order; do step "$s" "$round"; done
+  # A window that no longer answers makes every later step wait its time out.
+  ((${#problems[@]} <= 6)) || break
   if ((round == 1)); then
     # Once, in full screen: the face centred on black.
     toggle_full
