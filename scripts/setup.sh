@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, what is missing for
 #   setup.sh run    building and running the program (the default)
-#   setup.sh test   that, and the tools the tests need besides
+#   setup.sh test   that, and the tools the tests need besides (the web list among them)
+#   setup.sh web    building the page and the WebAssembly runner, and its browser tests
 # Safe to run again. It never removes or replaces an installed package: when
 # apt would do so (a sound server the desktop already has, for instance), it
 # stops with a message and installs nothing. It installs no sound server for
@@ -35,10 +36,19 @@ test_packages=(
   clang libclang-rt-14-dev
 )
 
+# The page: Debian's emscripten, chromium for its tests, CMake and Python to
+# build and lay it out. Node comes with emscripten, unless a node is already
+# installed (another build of it satisfies emscripten and is kept as it is);
+# npm only where none is installed, for the browser driver of the tests.
+web_packages=(emscripten chromium cmake make python3)
+command -v node >/dev/null || web_packages+=(nodejs)
+command -v npm >/dev/null || web_packages+=(npm)
+
 case "$mode" in
   run) packages=("${run_packages[@]}") ;;
-  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}" "${web_packages[@]}") ;;
+  web) packages=("${web_packages[@]}") ;;
+  *) echo "usage: $0 [run|test|web]" >&2; exit 2 ;;
 esac
 
 missing=()
@@ -46,7 +56,10 @@ for package in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
   [[ "$status" == "install ok installed" ]] || missing+=("$package")
 done
-[[ ${#missing[@]} -eq 0 ]] && exit 0
+if [[ ${#missing[@]} -eq 0 ]]; then
+  [[ "$mode" == run ]] || "$(dirname "$0")/setup-web-driver.sh"
+  exit 0
+fi
 
 if [[ $(id -u) -eq 0 ]]; then
   sudo=()
@@ -74,3 +87,4 @@ fi
 
 echo "Installing: ${missing[*]}"
 "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install "${apt_options[@]}" "${missing[@]}"
+[[ "$mode" == run ]] || "$(dirname "$0")/setup-web-driver.sh"

@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
     zelvora::soundtest::writeToneWav(dir.path() / "SOUND" / "MISS.WAV", 44100, {{900, 0.5}}, 12000);
     zelvora::soundtest::writeToneWav(dir.path() / "SOUND" / "BAR.WAV", 48000, {{1100, 4.0}}, 12000);
 
-    SdlSoundOutput output(dir.path());
+    SdlSoundOutput output({dir.path()});
     // Closed soon, so that the plays after a silence are measured quickly.
     output.setCloseAfter(milliseconds(300));
     const char* names[] = {".\\SOUND\\START.WAV", ".\\SOUND\\DANGER.WAV", ".\\SOUND\\MISS.WAV", ".\\SOUND\\BAR.WAV"};
@@ -134,8 +134,15 @@ int main(int argc, char** argv) {
             return 1;
         }
         const double openMs = std::chrono::duration<double, std::milli>(Clock::now() - openStart).count();
-        std::printf("open %-22s %7.1f ms%s\n", names[i], openMs, i == 0 ? " (includes finding the output)" : "");
+        std::printf("open %-22s %7.1f ms\n", names[i], openMs);
     }
+    const auto deviceStart = Clock::now();
+    if (!output.awaitDevice()) {
+        std::printf("no device could be opened\n");
+        return 1;
+    }
+    std::printf("the device opened and the cues converted in %.1f ms (off the interface thread in the program)\n",
+                std::chrono::duration<double, std::milli>(Clock::now() - deviceStart).count());
     std::printf("mix rate %d Hz\n", output.mixRate());
 
     if (!waitUntilClosed(output)) {

@@ -1,6 +1,8 @@
 #include "replay/replay_catalogue.h"
 
 #include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,8 +11,13 @@
 #include <cstring>
 #include <fstream>
 #include <numeric>
+#include <random>
 
 #include "core/text/ascii_text.h"
+#include "replay/replay_check.h"
+#include "replay/replay_file.h"
+#include "replay/replay_run.h"
+#include "replay/replay_script.h"
 
 namespace zelvora::replay {
 
@@ -31,12 +38,25 @@ std::string systemError(const std::string& what, const fs::path& path, int error
     return "cannot " + what + " " + path.string() + ": " + std::strerror(error);
 }
 
-// Writes `text` to `target` through a temporary file beside it, so that the
-// target is either absent or whole.
-std::optional<std::string> writeAtomically(const fs::path& target, const std::string& text) {
-    const fs::path temporary = target.parent_path() / ("." + target.filename().string() + ".part");
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) return systemError("write", temporary, errno);
+// A name for a temporary file that no other writer in this or another
+// program picks: the process and a random number (O_EXCL settles the rest).
+std::string temporaryName(const std::string& target) {
+    std::random_device random;
+    return "." + target + "." + std::to_string(::getpid()) + "-" + std::to_string(random()) + ".part";
+}
+
+// Writes `text` to a new temporary file of its own in `folder` and returns
+// its path. Errors name the folder: the temporary file is no name the user
+// knows.
+std::optional<std::string> writeTemporary(const fs::path& folder, const std::string& name, const std::string& text,
+                                          fs::path& temporary) {
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = folder / temporaryName(name);
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (fd < 0 && errno != EEXIST) return systemError("write in the folder", folder, errno);
+    }
+    if (fd < 0) return systemError("write in the folder", folder, EEXIST);
     std::size_t written = 0;
     while (written < text.size()) {
         const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
@@ -45,21 +65,54 @@ std::optional<std::string> writeAtomically(const fs::path& target, const std::st
             const int error = errno;
             ::close(fd);
             ::unlink(temporary.c_str());
-            return systemError("write", temporary, error);
+            return systemError("write in the folder", folder, error);
         }
         written += static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    if (::fsync(fd) != 0) {
         const int error = errno;
+        ::close(fd);
         ::unlink(temporary.c_str());
-        return systemError("write", temporary, error);
+        return systemError("write in the folder", folder, error);
     }
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+    if (::close(fd) != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());
-        return systemError("keep", target, error);
+        return systemError("write in the folder", folder, error);
     }
     return std::nullopt;
+}
+
+// The temporary file takes the first free name of `name`, `name-2`, ...:
+// a hard link never replaces a file, so two writers cannot take one name.
+std::optional<std::string> linkUnderFreeName(const fs::path& folder, const std::string& name, const fs::path& temporary,
+                                             fs::path& kept) {
+    const std::string stem = name.substr(0, name.size() - std::strlen(kSuffix));
+    for (int n = 1; n < 10000; ++n) {
+        kept = folder / (n == 1 ? name : stem + "-" + std::to_string(n) + kSuffix);
+        if (::link(temporary.c_str(), kept.c_str()) == 0) return std::nullopt;
+        if (errno != EEXIST) return systemError("keep a replay in the folder", folder, errno);
+    }
+    return systemError("keep a replay in the folder", folder, EEXIST);
+}
+
+// Writes `text` under `name` or, when taken, a free name beside it; the kept
+// file is either absent or whole.
+std::optional<std::string> writeUnique(const fs::path& folder, const std::string& name, const std::string& text,
+                                       fs::path& kept) {
+    fs::path temporary;
+    if (auto failure = writeTemporary(folder, name, text, temporary)) return failure;
+    auto failure = linkUnderFreeName(folder, name, temporary, kept);
+    ::unlink(temporary.c_str());
+    if (!failure) {
+        // The new name is made lasting too.
+        const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
+    }
+    return failure;
 }
 
 }  // namespace
@@ -98,10 +151,23 @@ std::optional<ReplayEntry> entryFromName(const fs::path& path) {
 }
 
 std::int64_t headerLength(const fs::path& path) {
-    std::ifstream in(path);
-    std::string line;
-    // The header is the comment block at the top; it is short.
-    for (int i = 0; i < 16 && std::getline(in, line) && line.starts_with("#"); ++i) {
+    // The header is the comment block at the top; it is short, and no more is read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return -1;
+    struct stat status {};
+    std::string head(kHeaderBytes, '\0');
+    ssize_t got = -1;
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+        do got = ::read(fd, head.data(), head.size());
+        while (got < 0 && errno == EINTR);
+    }
+    ::close(fd);
+    if (got <= 0) return -1;
+    head.resize(static_cast<std::size_t>(got));
+    std::size_t from = 0;
+    for (std::size_t end; (end = head.find('\n', from)) != std::string::npos; from = end + 1) {
+        const std::string line = head.substr(from, end - from);
+        if (!line.starts_with("#")) break;
         if (!line.starts_with("# length ")) continue;
         const std::string value = line.substr(9);
         const auto dot = value.find('.');
@@ -115,12 +181,30 @@ std::int64_t headerLength(const fs::path& path) {
     return -1;
 }
 
+std::optional<fs::path> homeFolder() {
+    const char* home = std::getenv("HOME");
+    if (home && *home == '/') return fs::path(home);
+    // No usable HOME (a service, `env -i`): the password database knows the user's home.
+    const long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384u);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+        found->pw_dir[0] == '/')
+        return fs::path(found->pw_dir);
+    return std::nullopt;
+}
+
 fs::path replayFolder() {
     const char* dataHome = std::getenv("XDG_DATA_HOME");
     if (dataHome && *dataHome == '/') return fs::path(dataHome) / "zelvora" / "replays";
-    const char* home = std::getenv("HOME");
-    return fs::path(home && *home ? home : "/tmp") / ".local" / "share" / "zelvora" / "replays";
+    const auto home = homeFolder();
+    // Never a shared folder: without a home there is no folder, and keeping fails, told.
+    if (!home) return {};
+    return *home / ".local" / "share" / "zelvora" / "replays";
 }
+
+bool worthKeeping(const Replay& replay) { return replay.score > 0 || replay.lengthMs >= kShortestKeptMs; }
 
 std::vector<bool> keptByBounds(const std::vector<ReplayEntry>& entries) {
     std::vector<bool> kept(entries.size(), false);
@@ -171,19 +255,88 @@ void ReplayCatalogue::prune() const {
         if (!kept[i]) fs::remove(entries[i].path, error);
 }
 
-std::optional<std::string> ReplayCatalogue::keep(const Replay& replay, fs::path* keptAs) {
+std::optional<std::string> ReplayCatalogue::write(const Replay& replay, fs::path* keptAs) const {
+    if (folder_.empty()) return "cannot keep replays: the user has no home folder (HOME is not set)";
     std::error_code error;
     fs::create_directories(folder_, error);
     if (error) return "cannot make the folder " + folder_.string() + ": " + error.message();
-    const std::string name = replayFileName(replay);
-    fs::path target = folder_ / name;
-    // Two games ended within one second are both kept.
-    for (int n = 2; fs::exists(target, error) && n < 1000; ++n)
-        target = folder_ / (name.substr(0, name.size() - std::strlen(kSuffix)) + "-" + std::to_string(n) + kSuffix);
-    if (auto failure = writeAtomically(target, replay.text)) return failure;
-    if (keptAs) *keptAs = target;
+    fs::path kept;
+    if (auto failure = writeUnique(folder_, replayFileName(replay), replay.text, kept)) return failure;
+    if (keptAs) *keptAs = kept;
+    return std::nullopt;
+}
+
+std::optional<std::string> ReplayCatalogue::keep(const Replay& replay, fs::path* keptAs) {
+    if (auto failure = write(replay, keptAs)) return failure;
     prune();
     return std::nullopt;
+}
+
+namespace {
+
+class NoSound final : public SoundOutput {
+public:
+    std::optional<std::string> open(Cue, const std::string&) override { return std::nullopt; }
+    void play(Cue) override {}
+    void stop(Cue) override {}
+    void rewind(Cue) override {}
+};
+
+bool isGamePress(const ReplayStep& step) {
+    const auto* mouse = std::get_if<MouseStep>(&step);
+    return mouse && mouse->kind == MouseStep::Down &&
+           (mouse->control == ControlId::Puls_GameA || mouse->control == ControlId::Puls_GameB);
+}
+
+}  // namespace
+
+bool playsAGame(const ReplayScript& script) {
+    return std::any_of(script.steps.begin(), script.steps.end(), isGamePress);
+}
+
+ConfirmedGame confirmReplayText(const std::string& name, const std::string& text) {
+    ConfirmedGame result;
+    ScriptReading reading = readReplayScript(text);
+    if (!reading.script) {
+        result.problem = "not a replay: " + reading.error;
+        return result;
+    }
+    const ReplayScript& script = *reading.script;
+    std::int64_t time = 0;
+    std::optional<std::int64_t> pressedAt;
+    for (const ReplayStep& step : script.steps) {
+        if (const auto* wait = std::get_if<WaitStep>(&step)) time += wait->ms;
+        if (isGamePress(step)) {
+            pressedAt = time;
+            result.game = std::get<MouseStep>(step).control == ControlId::Puls_GameA ? 'A' : 'B';
+        }
+    }
+    if (!pressedAt) {
+        result.problem = "no game is played in it";
+        return result;
+    }
+    const Verdict verdict = verifyReplayText(name, text);
+    if (!verdict.reproduces) {
+        result.problem = verdict.firstFailure;
+        return result;
+    }
+    NoSound silence;
+    ReplayRun run(std::move(*reading.script), silence);
+    run.runTo(run.length());
+    result.score = run.device().state().Score;
+    result.lengthMs = run.length() - *pressedAt;
+    result.confirmed = true;
+    return result;
+}
+
+ConfirmedGame confirmReplayFile(const fs::path& path) {
+    const ReplayFileText file = readReplayFile(path.string());
+    if (file.error) {
+        ConfirmedGame result;
+        result.problem = *file.error;
+        return result;
+    }
+    return confirmReplayText(path.string(), file.text);
 }
 
 }  // namespace zelvora::replay

@@ -3,12 +3,15 @@
 // program), and no larger than the runner takes.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
 namespace zelvora::replay {
 
-inline constexpr std::size_t kLargestReplayBytes = 64u << 20;
+// Far above a day's game (an hour of Game B is about 150 KB), and small
+// enough that checking and playing one stays within a few hundred MB.
+inline constexpr std::size_t kLargestReplayBytes = 4u << 20;
 
 struct ReplayFileText {
     std::string text;

@@ -1,5 +1,7 @@
 // zelvora-scenario FILE...: runs each scenario file from a fresh start.
+#ifdef ZELVORA_WITH_SNDFILE
 #include <sndfile.h>
+#endif
 
 #include <filesystem>
 #include <iostream>
@@ -12,6 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+#ifdef ZELVORA_WITH_SNDFILE
 std::optional<std::int64_t> recordingLength(const fs::path& file) {
     SF_INFO info{};
     SNDFILE* sound = sf_open(file.c_str(), SFM_READ, &info);
@@ -40,6 +43,11 @@ zelvora::scenario::CueLengths shippedCueLengths() {
     std::cerr << "zelvora-scenario: the shipped recordings were not found; cue lengths are assumed\n";
     return lengths;
 }
+#else
+// The lengths the recordings in assets/SOUND have (frames * 1000 / rate), for
+// a runner that reads no sound file.
+zelvora::scenario::CueLengths shippedCueLengths() { return {951, 681, 1191, 31}; }
+#endif
 
 }  // namespace
 

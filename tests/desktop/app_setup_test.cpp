@@ -110,8 +110,8 @@ TEST(DataLocationTest, SoundsComeFromTheWorkingDirectoryFirstThenTheDataFolder) 
 
 TEST(SoundIdentityTest, NamesTheProgramAndKeepsTheUsersOwnOverridesLast) {
     const QByteArray ours = soundPropertiesOverride({});
-    EXPECT_EQ(ours, QByteArray("application.name='Zelvora Simulator' application.id='" ZELVORA_APP_ID
-                               "' application.icon_name='" ZELVORA_APP_ID "' media.role='game'"));
+    EXPECT_EQ(ours, QByteArray("application.id='" ZELVORA_APP_ID "' application.icon_name='" ZELVORA_APP_ID
+                               "' media.role='game'"));
     EXPECT_EQ(soundPropertiesOverride("  "), ours);
     EXPECT_EQ(soundPropertiesOverride("media.role=music"), ours + " media.role=music");
 }

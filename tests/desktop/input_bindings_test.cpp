@@ -48,7 +48,7 @@ TEST_P(HeldKeysTest, GivesThePressesAndTheOneRealRelease) {
             keys.release(stroke);
     }
     // A release held back is settled by the keyboard's state a little later.
-    QTest::qWait(HeldKeys::kRecheckMs * 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !keys.releasePending(); }));
     EXPECT_EQ(seen, GetParam().expected);
 }
 
@@ -82,7 +82,7 @@ TEST(HeldKeys, AHeldBackReleaseGoesOutOnceTheKeyIsUpAndBeforeOtherInput) {
     EXPECT_EQ(seen, "+0-0+1");
     keys.release({Qt::Key_B, 56, 4, false, {}, {}});
     physicallyDown = false;
-    QTest::qWait(HeldKeys::kRecheckMs * 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !keys.releasePending(); }));
     EXPECT_EQ(seen, "+0-0+1-1");
     keys.press({Qt::Key_C, 54, 5, false, {}, {}});
     keys.releaseAll();
@@ -136,35 +136,66 @@ TEST(ControlBindings, KeptInTheViewSettingsAndDamagedEntriesFallBackToTheirDefau
     store::ViewSettings read(path);
     read.load();
     ControlBindings again;
-    QStringList damaged;
-    again.load(read, &damaged);
+    ControlBindings::LoadReport report;
+    again.load(read, &report);
     EXPECT_EQ(again, chosen);
-    EXPECT_TRUE(damaged.isEmpty());
+    EXPECT_TRUE(report.empty());
     EXPECT_EQ(read.value("zoom"), QString("200"));
 
     // clang-format off
     const struct { const char* key; const char* text; } broken[] = {
         {"control.key.acl", "Ctrl+Nonsense+"},
         {"control.key.time", "Esc"},                 // the menu's Exit
+        {"control.key.pause", "Ctrl+Shift+_"},       // a zoom key
         {"control.pad.game-b", "a+b+x"},             // three buttons
         {"control.pad.time", "trigger"},             // no such button
         {"control.key.mute", "A"},                   // GAME A's key, given twice
+        {"control.pad.menu", "a"},                   // GAME A's button, given twice
     };
     // clang-format on
     for (const auto& entry : broken) read.setValue(entry.key, entry.text);
     read.setValue("control.key.game-a", "A");
+    read.setValue("control.pad.game-a", "a");
     ControlBindings repaired;
-    damaged.clear();
-    repaired.load(read, &damaged);
-    damaged.sort();
-    EXPECT_EQ(damaged.join(' ').toStdString(),
-              "control.key.acl control.key.mute control.key.time control.pad.game-b control.pad.time");
+    repaired.load(read, &report);
+    report.defaulted.sort();
+    EXPECT_EQ(report.defaulted.join(' ').toStdString(),
+              "control.key.acl control.key.mute control.key.pause control.key.time control.pad.game-b "
+              "control.pad.menu control.pad.time");
+    EXPECT_TRUE(report.cleared.isEmpty());
     const ControlBindings defaults;
-    EXPECT_EQ(repaired.key(ControlAction::Acl), defaults.key(ControlAction::Acl));
-    EXPECT_EQ(repaired.key(ControlAction::Time), defaults.key(ControlAction::Time));
+    for (const ControlAction action :
+         {ControlAction::Acl, ControlAction::Time, ControlAction::Pause, ControlAction::Mute})
+        EXPECT_EQ(repaired.key(action), defaults.key(action)) << actionInfo(action).name;
+    EXPECT_EQ(repaired.key(ControlAction::Mute), QKeyCombination(Qt::Key_M)) << "the twice-given key is M again";
     EXPECT_EQ(repaired.pad(ControlAction::GameB), defaults.pad(ControlAction::GameB));
+    EXPECT_EQ(repaired.pad(ControlAction::Menu), defaults.pad(ControlAction::Menu));
     EXPECT_EQ(repaired.key(ControlAction::GameA), QKeyCombination(Qt::Key_A));
-    EXPECT_TRUE(keyLabel(repaired.key(ControlAction::Mute)).isEmpty());
+    EXPECT_EQ(report.message("/c/zelvora-view.conf").toStdString(),
+              "Some controls kept in /c/zelvora-view.conf could not be used, and are back to their defaults: "
+              "control.key.acl, control.key.mute, control.key.pause, control.key.time, control.pad.game-b, "
+              "control.pad.menu, control.pad.time.");
+}
+
+TEST(ControlBindings, AnEntryGivenTwiceWhoseDefaultIsTakenHasNoneAndIsToldSo) {
+    QTemporaryDir dir;
+    store::ViewSettings read(dir.filePath("zelvora-view.conf"));
+    // Mute gives way to GAME A for A, and its own M is Pause's now.
+    read.setValue("control.key.game-a", "A");
+    read.setValue("control.key.mute", "A");
+    read.setValue("control.key.pause", "M");
+    read.setValue("control.key.time", "Nonsense+");
+    ControlBindings bindings;
+    ControlBindings::LoadReport report;
+    bindings.load(read, &report);
+    EXPECT_TRUE(keyLabel(bindings.key(ControlAction::Mute)).isEmpty());
+    EXPECT_EQ(bindings.key(ControlAction::Pause), QKeyCombination(Qt::Key_M));
+    EXPECT_EQ(bindings.key(ControlAction::Time), QKeyCombination(Qt::Key_T));
+    EXPECT_EQ(report.defaulted, QStringList{"control.key.time"});
+    EXPECT_EQ(report.cleared, QStringList{"control.key.mute"});
+    EXPECT_EQ(report.message("f").toStdString(),
+              "Some controls kept in f could not be used, and are back to their defaults: control.key.time; these "
+              "have no key or button now, as their defaults belong to other controls: control.key.mute.");
 }
 
 }  // namespace

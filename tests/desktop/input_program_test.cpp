@@ -3,20 +3,29 @@
 // own path with its virtual joystick.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QToolTip>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <QApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QTemporaryDir>
 
 #include <string>
+#include <vector>
 
 #include "desktop/input/virtual_controller.h"
 #include "desktop/store/view_settings.h"
@@ -57,7 +66,9 @@ TEST_F(Controls, FaceButtonKeysPressAndReleaseTheButtonsAsTheMouseDoes) {
     EXPECT_FALSE(program->device().face().IsShown(ControlId::Puls_GameA));
     // The keyboard's repeats of a held face-button key press nothing again.
     const auto due = program->device().nextTimerDue();
-    QTest::qWait(20);
+    // A restart after the device's clock moved on would move the next timer.
+    const std::int64_t pressedAt = program->driver().elapsed();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program->driver().elapsed() > pressedAt; }));
     key(QEvent::KeyPress, Qt::Key_A, {}, true);
     EXPECT_EQ(program->device().nextTimerDue(), due) << "a repeat restarted the game";
     release(Qt::Key_A);
@@ -105,7 +116,7 @@ TEST_F(Controls, PauseFreezesTheDeviceAndLetsOnlyTheMenuExitAndResumeThrough) {
     tap(Qt::Key_P);
     EXPECT_TRUE(program->controls().paused());
     EXPECT_TRUE(program->faceWindow().pausedLook());
-    QTest::qWait(300);
+    QTest::qWait(300);  // a span in which the device must not move: an absence has no event to wait for
     tap(Qt::Key_Left);
     tap(Qt::Key_T);
     EXPECT_EQ(state().HeliPos, 5) << "no move while paused";
@@ -181,16 +192,141 @@ TEST_F(Controls, TheControlsWindowMovesABindingWithANoteAndItSurvivesARestart) {
     EXPECT_EQ(program->controls().bindings(), ControlBindings::defaults());
 }
 
-TEST_F(Controls, ADamagedEntryFallsBackToItsDefaultAndIsToldOnce) {
+// A key the Controls window takes must work its action on the face: no
+// key may be taken first by the zoom, full screen or the device's menu.
+TEST_F(Controls, EveryKeyTheControlsWindowAcceptsWorksItsActionOnTheFace) {
+    ControlsWindow& window = program->controlsWindow();
+    window.show();
+    FaceWindow& face = program->faceWindow();
+    face.show();
+    std::vector<Qt::Key> keys = {Qt::Key_Space, Qt::Key_Return, Qt::Key_Tab,  Qt::Key_Escape, Qt::Key_Left,
+                                 Qt::Key_Right, Qt::Key_Up,     Qt::Key_Down, Qt::Key_Home,   Qt::Key_Delete};
+    for (int k = Qt::Key_Exclam; k <= Qt::Key_AsciiTilde; ++k)
+        if (k < 'a' || k > 'z') keys.push_back(Qt::Key(k));
+    for (int k = Qt::Key_F1; k <= Qt::Key_F12; ++k) keys.push_back(Qt::Key(k));
+    // Alt is left out: with it, the Controls window's own buttons take their access keys.
+    const Qt::KeyboardModifiers mixes[] = {Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier,
+                                           Qt::ControlModifier | Qt::ShiftModifier};
+    int accepted = 0;
+    QStringList refused;
+    for (const Qt::Key key : keys)
+        for (const Qt::KeyboardModifiers modifiers : mixes) {
+            const QKeyCombination combination(modifiers, key);
+            const std::string label = QKeySequence(combination).toString().toStdString();
+            window.selectAction(ControlAction::Pause);
+            window.listenForKey();
+            QTest::keyClick(window.table(), key, modifiers);
+            if (window.bindings().key(ControlAction::Pause) != combination) {
+                EXPECT_TRUE(window.note().contains("cannot be used")) << label << ": " << window.note().toStdString();
+                refused << keyLabel(combination);
+                continue;
+            }
+            ++accepted;
+            const bool paused = program->controls().paused();
+            QTest::keyClick(&face, key, modifiers);
+            ASSERT_NE(program->controls().paused(), paused) << label << " was bound to Pause but did not work it";
+        }
+    window.close();
+    EXPECT_GT(accepted, 300);
+    for (const char* taken : {"Ctrl+Shift+_", "Ctrl+_", "Ctrl+-", "Ctrl+Shift++", "Ctrl+=", "Ctrl+0", "Ctrl+Shift+0",
+                              "F11", "F1", "Shift+F4", "Esc", "Ctrl+Esc"})
+        EXPECT_TRUE(refused.contains(QKeySequence::fromString(taken).toString(QKeySequence::NativeText)))
+            << taken << " is refused";
+}
+
+TEST_F(Controls, PauseWhileTheMenuIsOpenIsAChoiceOffAtFirstAndKept) {
+    // The program is started again below: its windows are asked for each time.
+    const auto menuOpen = [&] { return program->popupMenu().isVisible(); };
+    const auto openMenuByMouse = [&] {
+        program->faceWindow().show();
+        QTest::mouseClick(&program->faceWindow(), Qt::RightButton, {}, QPoint(100, 300));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menuOpen(); }));
+    };
+    auto* choice = program->controlsWindow().findChild<QCheckBox*>("pauseWhileMenuOpen");
+    ASSERT_NE(choice, nullptr);
+    EXPECT_FALSE(choice->isChecked());
+    tap(Qt::Key_A);
+    openMenuByMouse();
+    EXPECT_FALSE(program->controls().paused()) << "the device's own menu does not pause";
+    program->popupMenu().hide();
+
+    choice->click();
+    restart();
+    ASSERT_TRUE(program->controlsWindow().findChild<QCheckBox*>("pauseWhileMenuOpen")->isChecked());
+    tap(Qt::Key_A);
+    openMenuByMouse();
+    EXPECT_TRUE(program->controls().paused());
+    EXPECT_TRUE(program->faceWindow().pausedLook());
+    const std::int64_t before = program->device().now();
+    const auto due = program->device().nextTimerDue();
+    QTest::qWait(200);
+    EXPECT_LT(program->device().now() - before, 100) << "the device's time stands while the menu is open";
+    QTest::keyClick(&program->popupMenu(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !menuOpen(); }));
+    EXPECT_FALSE(program->controls().paused()) << "closing the menu resumes";
+    EXPECT_FALSE(program->faceWindow().pausedLook());
+    EXPECT_EQ(program->device().nextTimerDue(), due);
+
+    // The player's own pause outlasts the menu.
+    tap(Qt::Key_P);
+    openMenuByMouse();
+    program->popupMenu().hide();
+    EXPECT_TRUE(program->controls().paused());
+    tap(Qt::Key_P);
+    EXPECT_FALSE(program->controls().paused());
+}
+
+// The text of the warning box the program shows, once it is up.
+QString warningShown() {
+    QString text;
+    const auto found = [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) text = box->text();
+        return !text.isEmpty();
+    };
+    if (!QTest::qWaitFor(found, 2000)) return {};
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(widget)) box->close();
+    return text;
+}
+
+TEST_F(Controls, DamagedAndTwiceGivenEntriesAreToldAsTheyEndUp) {
     program.reset();
     store::ViewSettings settings;
     settings.setValue("control.key.game-a", "Ctrl+Ctrl+Ctrl");
+    settings.setValue("control.key.time", "A");
+    settings.setValue("control.key.mute", "A");  // TIME's too: the later is dropped
     ASSERT_TRUE(settings.save());
     start();
-    EXPECT_EQ(program->controls().bindings().key(ControlAction::GameA), QKeyCombination(Qt::Key_A));
+    const ControlBindings& bindings = program->controls().bindings();
+    EXPECT_TRUE(keyLabel(bindings.key(ControlAction::GameA)).isEmpty()) << "its default, A, is TIME's now";
+    EXPECT_EQ(bindings.actionForKey(QKeyCombination(Qt::Key_A)), ControlAction::Time);
+    EXPECT_EQ(bindings.key(ControlAction::Mute), QKeyCombination(Qt::Key_M)) << "mute is on M again, as told";
+    const QString told = warningShown();
+    EXPECT_TRUE(told.contains("back to their defaults: control.key.mute;")) << told.toStdString();
+    EXPECT_TRUE(told.contains("no key or button now, as their defaults belong to other controls: control.key.game-a."))
+        << told.toStdString();
     store::ViewSettings after;
     after.load();
-    EXPECT_EQ(after.value("control.key.game-a"), QString("A")) << "the repaired entry is written back";
+    EXPECT_EQ(after.value("control.key.mute"), QString("M")) << "the repaired entries are written back";
+}
+
+TEST_F(Controls, AViewSettingsFileTooLargeIsToldForAllItHoldsAndLeftAsItIs) {
+    program.reset();
+    store::ViewSettings settings;
+    settings.setValue("control.key.pause", "G");
+    settings.setValue("padding", QString(store::ViewSettings::kLargestFile, QLatin1Char('#')));
+    ASSERT_TRUE(settings.save());
+    const auto size = QFileInfo(settings.path()).size();
+    start();
+    const QString told = warningShown();
+    clickPlay();
+    EXPECT_EQ(program->controls().bindings(), ControlBindings::defaults());
+    EXPECT_TRUE(told.contains("cannot be read (it is larger than 65536 bytes)")) << told.toStdString();
+    EXPECT_TRUE(told.contains("the controls")) << told.toStdString();
+    tap(Qt::Key_M);  // a choice the program would keep
+    EXPECT_TRUE(program->controls().muted());
+    EXPECT_EQ(QFileInfo(settings.path()).size(), size) << "the file is left as it is";
 }
 
 // --- game controllers, through SDL ---------------------------------------
@@ -199,8 +335,7 @@ class Gamepad : public Controls {
 protected:
     void SetUp() override {
         Controls::SetUp();
-        QTest::qWait(Application::kGamepadStartDelayMs + 50);
-        ASSERT_TRUE(program->gamepads().started());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return program->gamepads().started(); }));
         program->faceWindow().activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&program->faceWindow()));
         attach();
@@ -238,6 +373,47 @@ protected:
     int index = -1;
     SDL_Joystick* joystick = nullptr;
 };
+
+// The test seam in a user's environment by mistake: what is no named pipe is
+// not taken, and a pipe that sends no commands is read a little at a time
+// and then left, so that an endless writer neither holds nor grows the program.
+TEST_F(Gamepad, TheTestSeamTakesOnlyANamedPipeAndLeavesOneThatSendsNoCommands) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("commands.txt");
+    QFile regular(file);
+    ASSERT_TRUE(regular.open(QIODevice::WriteOnly));
+    regular.write("attach\n");
+    regular.close();
+    for (const QString& path : {QStringLiteral("/dev/zero"), file, dir.filePath("missing")}) {
+        qputenv("ZELVORA_TEST_CONTROLLER", QFile::encodeName(path));
+        EXPECT_EQ(VirtualController::fromEnvironment(program->gamepads()), nullptr) << path.toStdString();
+    }
+
+    const QByteArray fifo = QFile::encodeName(dir.filePath("pipe"));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    qputenv("ZELVORA_TEST_CONTROLLER", fifo);
+    const std::unique_ptr<VirtualController> controller = VirtualController::fromEnvironment(program->gamepads());
+    qunsetenv("ZELVORA_TEST_CONTROLLER");
+    ASSERT_NE(controller, nullptr);
+    const int writer = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);
+    const int probe = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    ASSERT_GE(probe, 0);
+    const std::string noise(4096, 'x');
+    while (::write(writer, noise.data(), noise.size()) > 0) {
+    }
+    const auto unread = [&] {
+        int bytes = 0;
+        ::ioctl(probe, FIONREAD, &bytes);
+        return bytes;
+    };
+    const int written = unread();
+    for (int i = 0; i < 200; ++i) QCoreApplication::processEvents();
+
+    EXPECT_GT(unread(), written / 2) << "the pipe was read on after it sent no command";
+    ::close(writer);
+    ::close(probe);
+}
 
 TEST_F(Gamepad, SouthStartsGameAAndTheDpadMovesOnePlacePerPress) {
     button(SDL_CONTROLLER_BUTTON_A, true);
@@ -302,6 +478,21 @@ TEST_F(Gamepad, BackOpensTheMenuWhereTheDpadMovesSouthChoosesAndEastCloses) {
     EXPECT_FALSE(menu.isVisible());
     EXPECT_TRUE(program->device().windowShown(Window::AboutForm)) << "the first item is About";
     EXPECT_FALSE(state().InGame);
+}
+
+TEST_F(Gamepad, WithPauseWhileTheMenuIsOpenBackPausesAndEastResumes) {
+    program->controlsWindow().findChild<QCheckBox*>("pauseWhileMenuOpen")->click();
+    push(SDL_CONTROLLER_BUTTON_A);
+    ASSERT_TRUE(state().InGame);
+    push(SDL_CONTROLLER_BUTTON_BACK);
+    ASSERT_TRUE(program->popupMenu().isVisible());
+    EXPECT_TRUE(program->controls().paused());
+    push(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    EXPECT_TRUE(program->controls().paused()) << "moving through the menu keeps the game standing";
+    push(SDL_CONTROLLER_BUTTON_B);
+    EXPECT_FALSE(program->popupMenu().isVisible());
+    EXPECT_FALSE(program->controls().paused());
+    EXPECT_TRUE(state().InGame);
 }
 
 TEST_F(Gamepad, StartPausesAndResumesAndAPulledControllerLetsItsButtonsGo) {

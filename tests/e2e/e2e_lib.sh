@@ -27,6 +27,10 @@ wait_until() {  # SECONDS CMD... -> true as soon as CMD succeeds, false once the
     sleep 0.05
   done
 }
+# A span in which something must NOT happen (no tick while paused): an
+# absence has no event to wait for, so the span is wall time. Never used to
+# wait for something to happen.
+observe_for() { sleep "$1"; }  # SECONDS
 # Waits like wait_until for a state that the checks after it look at:
 # running out of time is theirs to report, not a failure of the script.
 wait_for() { wait_until "$@" || return 0; }
@@ -41,6 +45,15 @@ window_sized() { local g; g=$(window_geometry "$1"); [[ "${g#* * }" == "$2 $3" ]
 window_has_focus() { [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$1" ]]; }  # ID
 process_ended() { ! kill -0 "$1" 2>/dev/null; }  # PID
 file_filled() { [[ -s "$1" ]]; }  # FILE
+# The device's own time, in its milliseconds: the last tick in the program's
+# trace ($trace). Waiting for the device to run a span of its own time is
+# waiting for its ticks in the trace, never a fixed pause.
+device_ms() { awk '$2 == "tick" {t = $3} END {print t + 0}' "$trace"; }
+device_reached() { (($(device_ms) >= $1)); }  # MS
+let_device_run() {  # MS; a failure when the device's ticks stop coming
+  local until=$(($(device_ms) + $1))
+  wait_until $((5 + $1 / 500)) device_reached "$until" || fail "the device runs $1 ms of its time"
+}
 # Takes a screenshot into FILE, then asks CMD about it.
 screen_shows() { screenshot "$1"; shift; "$@"; }  # FILE CMD...
 region_below() { (($(region_mean "$@") < $6)); }  # FILE X Y W H LEVEL
@@ -87,13 +100,18 @@ start_program() {  # DIR [ARGUMENT...]
     e2e_pids+=("$program_pid")
     # An X server resets when its last client leaves (the program the test
     # just ended) and drops connections that come meanwhile: the program is
-    # started again when that is why it could not reach the display.
-    local end=$(($(now_ms) + 300))
-    until process_ended "$program_pid" || (($(now_ms) >= end)); do sleep 0.02; done
+    # started again when that is why it could not reach the display. It has
+    # reached it once it has a window (or a box) of its own.
+    # (Xvfb -noreset would spare the restarts, but with it the error-box
+    # cases of store_e2e.sh fail: the splash never follows the answered box.)
+    wait_for 10 program_started "$program_pid"
     process_ended "$program_pid" && grep -q "could not connect to display" "$e2e_tmp/program.log" || return 0
-    sleep 0.2  # the server's reset takes a moment
+    wait_for 5 x_answers
   done
 }
+
+program_started() { process_ended "$1" || [[ -n "$(xdotool search --pid "$1" 2>/dev/null)" ]]; }  # PID
+x_answers() { xdotool getmouselocation >/dev/null 2>&1; }
 
 # A shown window by its exact title, waited for. Windows come and go
 # meanwhile, which can make a single search fail, so it is asked again until

@@ -37,9 +37,12 @@ hog_off() { for pid in "${hog_pids[@]}"; do kill "$pid" 2>/dev/null || true; wai
 trap 'hog_off; e2e_cleanup' EXIT
 
 # Each hold: GAME A by its key puts the helicopter at 5; the left arrow held
-# for 0.3 to 1.9 s (the keyboard repeats after 0.66 s) must take it to 4 and
-# no further. The first man comes 2.25 s after the GAME press; a rescue
-# there does not move the helicopter either.
+# until the keyboard has repeated it 1 to 4 times (the first repeat comes
+# after 0.66 s, then 25 a second) must take it to 4 and no further. Every
+# hold lasts past the repeat delay: the trace shows its repeats before it
+# is let go. The first man comes 2.25 s after the GAME press; a rescue there
+# does not move the helicopter either.
+repeated() { (($(count key 37 1) >= $1)); }  # N: the held key's repeats so far
 bad=0 repeats_before=$(count key 37 1)
 for ((i = 0; i < holds; i++)); do
   ((i == holds / 2)) && hog_on
@@ -47,14 +50,16 @@ for ((i = 0; i < holds; i++)); do
   lines=$(wc -l <"$trace")
   xdotool key a
   wait_until 5 more_than heli 5 "$games" || { fail "GAME A's key starts a game (hold $i)"; break; }
-  hold=$(printf '0.%d' $((3 + (i * 7) % 7)))
-  ((i % 2)) && hold=$(printf '1.%d' $((i % 10)))
-  xdotool keydown Left; sleep "$hold"; xdotool keyup Left
+  wanted=$(($(count key 37 1) + 1 + i % 4))
+  xdotool keydown Left
+  wait_until 5 repeated "$wanted" || fail "the held key repeats (hold $i)"
+  xdotool keyup Left
+  hold="$((1 + i % 4)) repeats"
   wait_until 5 more_than key-up 37 "$ups" || { fail "the release of the held key arrives (hold $i)"; break; }
   moves=$(tail -n +$((lines + 1)) "$trace" | awk '$2 == "heli" && $3 != 5' | wc -l)
   if (($(count heli 4) != fours + 1 || moves != 1)); then
     bad=$((bad + 1))
-    echo "hold $i of ${hold}s: $(tail -n +$((lines + 1)) "$trace" | awk '$2 == "heli" || $2 == "key-up" {printf "%s %s; ", $2, $3}')"
+    echo "hold $i of ${hold}: $(tail -n +$((lines + 1)) "$trace" | awk '$2 == "heli" || $2 == "key-up" {printf "%s %s; ", $2, $3}')"
   fi
 done
 hog_off
@@ -65,20 +70,26 @@ check "the held keys repeated ($repeats repeats)" test "$repeats" -gt 0
 # TIME by its key ends the game: the clock's ticks come again.
 ticks() { grep -c ' tick ' "$trace" || true; }
 xdotool key t
-# Pause: no timer fires until it resumes; resuming goes on.
+# Pause: no timer fires until it resumes; resuming goes on. The pause holds
+# from its record in the trace; a span of wall time then shows that nothing
+# fires (an absence has no event to wait for).
+pauses() { count paused 1; }
+paused_more() { (($(pauses) > $1)); }
+p_before=$(pauses)
 xdotool key p
-sleep 0.2
+check "P pauses" wait_until 3 paused_more "$p_before"
 before=$(ticks)
-sleep 1.2
+observe_for 1.2
 check "while paused no timer fires ($(($(ticks) - before)) ticks)" test "$(ticks)" -eq "$before"
 xdotool key p
 check "after the pause the clock ticks again" wait_until 3 eval '(($(ticks) > before))'
 
 # Chosen: the focus goes elsewhere, and the device stands until resumed.
+p_before=$(pauses)
 xdotool windowfocus "$(xwininfo -root | awk '/Window id/ {print $4}')"
-sleep 0.3
+check "the focus lost pauses" wait_until 3 paused_more "$p_before"
 before=$(ticks)
-sleep 1.2
+observe_for 1.2
 check "the focus lost, the device is paused ($(($(ticks) - before)) ticks)" test "$(ticks)" -eq "$before"
 xdotool windowfocus "$face"
 wait_for 3 window_has_focus "$face"

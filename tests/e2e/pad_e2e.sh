@@ -24,6 +24,14 @@ more_than() { (($(count "$1" "$2") > $3)); }
 heli_at() { [[ "$(awk '$2 == "heli" {p = $3} END {print p}' "$trace")" == "$1" ]]; }
 program_windows() { xdotool search --onlyvisible --class "zelvora" 2>/dev/null | wc -l; }
 menu_open() { (($(program_windows) >= 2)); }
+# A button pressed and let go; waits until the program has taken both
+# commands (each is traced as it reaches SDL).
+commands_taken() { (($(grep -c ' pad-command ' "$trace" || true) >= $1)); }
+press() {  # BUTTON
+  local taken; taken=$(grep -c ' pad-command ' "$trace" || true)
+  pad down "$1"; pad up "$1"
+  wait_until 3 commands_taken $((taken + 2)) || fail "the program takes the controller's $1"
+}
 
 splash=$(wait_window "About Zelvora...")
 check "the splash window comes up" test -n "$splash"
@@ -33,47 +41,47 @@ check "the splash window comes up" test -n "$splash"
 xdotool windowfocus "$splash"
 wait_for 3 window_has_focus "$splash"
 pad attach
-pad down start; pad up start
+press start
 face=$(wait_window "Zelvora Simulator")
 check "Start on the splash is PLAY" test -n "$face"
 [[ -n "$face" ]] || { e2e_finish; exit 1; }
 wait_for 3 window_has_focus "$face"
-sleep 2.5  # the all-segments test
 
 games=$(count heli 5)
-pad down a; pad up a
+press a
 check "South starts Game A" wait_until 5 more_than heli 5 "$games"
 pad down dpleft
-sleep 0.5
-pad up dpleft
 check "the D-pad moves one place" wait_until 3 heli_at 4
-pad down dpleft; pad up dpleft
+let_device_run 500
+pad up dpleft
+check "held, it moves no further" heli_at 4
+press dpleft
 check "each push one place" wait_until 3 heli_at 3
 pad axis leftx 32767
-sleep 0.6
+check "the stick pushed moves one place" wait_until 3 heli_at 4
+let_device_run 600
+# Back a little, within the stick's hysteresis, and out again: still one push.
 pad axis leftx 20000
 pad axis leftx 32767
-sleep 0.3
+let_device_run 300
 pad axis leftx 0
-check "a held stick moves once" wait_until 3 heli_at 4
-sleep 0.3
-check "and no further" heli_at 4
+let_device_run 300
+check "a held stick moves once, and no further" heli_at 4
 
-pad down back; pad up back
+press back
 check "Back opens the menu" wait_until 5 menu_open
-pad down b; pad up b
+press b
 check "East closes it" wait_until 5 eval '! menu_open'
 
 pad detach
-sleep 0.3
 pad attach
-pad down dpright; pad up dpright
+press dpright
 check "a controller pulled and plugged in again plays on" wait_until 3 heli_at 5
 
 # Exit is the third item that can be chosen, after About and the read-me.
-pad down back; pad up back
+press back
 wait_for 5 menu_open
-for button in dpdown dpdown dpdown a; do pad down $button; pad up $button; sleep 0.2; done
+for button in dpdown dpdown dpdown a; do press $button; done
 check "Exit chosen with the controller ends the program" wait_until 5 process_ended "$program_pid"
 exec 7>&-
 e2e_finish

@@ -3,7 +3,9 @@
 # working face; a broken picture stops start-up with a message naming it,
 # before the splash when the file's header shows it, else just after. And
 # with plain ALSA as the only sound system: no box, and the game plays; with
-# no sound card at all, the box and nothing of ALSA's own on standard error.
+# no sound system at all, the box before the splash; with one that cannot be
+# opened, the box after it and nothing of ALSA's own on standard error; with
+# no display, one line and status 1.
 source "$(dirname "$0")/e2e_lib.sh"
 bin=$1
 
@@ -73,9 +75,19 @@ wait_for 5 process_ended "$program_pid"
 check "with ALSA alone nothing was said about the sound" \
   bash -c "! grep -qiE 'sound device|without sound|went away' '$e2e_tmp/program.log'"
 
-# No sound system at all: no server (ALSA would play through one that runs),
-# and ALSA's default a card that is not there. The box comes before the
-# splash, and ALSA's own complaints stay off standard error.
+# No sound system at all (PulseAudio asked for, and no server): the box comes
+# before the splash, found without SDL's audio.
+dir=$(make_run_dir "$bin")
+SDL_AUDIODRIVER=pulseaudio PULSE_SERVER=unix:/nonexistent start_program "$dir"
+check "with no sound system the sound box comes" test -n "$(wait_window "Zelvora Simulator")"
+check "with no sound system the splash waits for the box" window_gone "About Zelvora..."
+check "the program runs on" kill "$program_pid"
+wait_for 5 process_ended "$program_pid"
+
+# A sound system that seems there but cannot be opened: ALSA's default a
+# card that is not there, which the user's configuration names. The splash
+# comes first; the same box follows once the device was tried, and ALSA's
+# own complaints stay off standard error.
 dir=$(make_run_dir "$bin")
 nocard_home="$e2e_tmp/nocard-home"
 mkdir -p "$nocard_home"
@@ -83,11 +95,22 @@ printf 'pcm.!default {\n  type plug\n  slave.pcm "hw:Nonexistent"\n}\n' >"$nocar
 export SDL_AUDIODRIVER=alsa
 PULSE_SERVER=unix:/nonexistent HOME="$nocard_home" start_program "$dir"
 unset SDL_AUDIODRIVER
-check "with no sound card the sound box comes" test -n "$(wait_window "Zelvora Simulator")"
-check "with no sound card the splash waits for the box" window_gone "About Zelvora..."
+check "with no sound card the splash comes up" test -n "$(wait_window "About Zelvora...")"
+check "then the sound box" test -n "$(wait_window "Zelvora Simulator")"
+check "the box says there is no sound device" grep -q "No sound device" "$e2e_tmp/program.log"
 check "the program runs on" kill "$program_pid"
 wait_for 5 process_ended "$program_pid"
 check "ALSA's own messages stay off standard error" bash -c "! grep -q 'ALSA lib' '$e2e_tmp/program.log'"
+
+# A display that is not there: one line saying so, and exit status 1 (not
+# an abort with a hint to reinstall).
+dir=$(make_run_dir "$bin")
+status=0
+(cd "$dir" && DISPLAY=:4242 exec env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ./zelvora >"$e2e_tmp/nodisplay.log" 2>&1) || status=$?
+check "with no display the program ends with status 1 ($status)" test "$status" -eq 1
+check "with one line ($(wc -l <"$e2e_tmp/nodisplay.log"))" test "$(wc -l <"$e2e_tmp/nodisplay.log")" -eq 1
+check "naming the display" grep -q 'display ":4242"' "$e2e_tmp/nodisplay.log"
+check "without Qt's hint to reinstall" bash -c "! grep -qi reinstall '$e2e_tmp/nodisplay.log'"
 
 # A broken picture: start-up stops with a message naming the file, never a blank window.
 dir=$(make_run_dir "$bin")

@@ -10,7 +10,9 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <SDL2/SDL.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -89,32 +91,62 @@ CueFiles twoPartStart() {
     return cues;
 }
 
-TEST(NoSoundDevice, TheFirstOpenSaysSoWithTheReasonAndEveryCueStaysSilent) {
+TEST(NoSoundDevice, NoSoundSystemAtAllIsToldAtTheFirstOpenBeforeSdlIsAsked) {
     if (std::getenv("ZELVORA_EXPECT_NO_SOUND_SERVER") == nullptr) {
         GTEST_SKIP() << "needs PULSE_SERVER naming a missing server and ZELVORA_EXPECT_NO_SOUND_SERVER (set by CTest)";
     }
     TempDir dir;
     writeCueFiles(dir.path(), {});
-    // Opened at the first open, and on a thread of its own as the program does.
-    for (const bool inBackground : {false, true}) {
-        SdlSoundOutput output({dir.path()}, inBackground ? openAudioDeviceInBackground() : std::future<AudioOpening>{});
+    SdlSoundOutput output({dir.path()});
 
-        const auto error = output.open(Cue::Start, kStartPath);
+    const auto error = output.open(Cue::Start, kStartPath);
 
-        ASSERT_TRUE(error.has_value());
-        // The box names the file where it lies, as every other message does, and SDL's reason.
-        EXPECT_THAT(*error, HasSubstr('"' + (dir.path() / "SOUND" / "START.WAV").string() + "\": "));
-        EXPECT_THAT(*error, HasSubstr("No sound device: the sound system cannot be reached ("));
-        EXPECT_FALSE(output.isOpen(Cue::Start));
-        EXPECT_FALSE(output.deviceOpen());
-        // The device never calls the other operations on a player that failed
-        // to open; should anything else do so, they do nothing.
-        output.play(Cue::Start);
-        output.stop(Cue::Start);
-        output.rewind(Cue::Start);
-        pumpEvents(50ms);
-        EXPECT_FALSE(output.isSounding(Cue::Start));
+    ASSERT_TRUE(error.has_value());
+    // The box names the file where it lies, as every other message does, and the reason.
+    EXPECT_THAT(*error, HasSubstr('"' + (dir.path() / "SOUND" / "START.WAV").string() + "\": "));
+    EXPECT_THAT(*error, HasSubstr("No sound device: the sound system cannot be reached ("));
+    EXPECT_FALSE(output.isOpen(Cue::Start));
+    // The device never calls the other operations on a player that failed
+    // to open; should anything else do so, they do nothing.
+    output.openDevice();
+    output.play(Cue::Start);
+    output.stop(Cue::Start);
+    output.rewind(Cue::Start);
+    pumpEvents(50ms);
+    EXPECT_FALSE(output.isSounding(Cue::Start));
+    EXPECT_FALSE(output.deviceOpen());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "SDL's audio was not started for nothing";
+}
+
+// A server's socket that nothing answers on: the quick look finds a sound
+// system, SDL then cannot open it. The cues open; the first opening tells
+// the same message once, and nothing sounds.
+TEST(NoSoundDevice, ASoundSystemThatSeemedThereButCannotBeOpenedIsToldOnceByTheOpening) {
+    if (std::getenv("ZELVORA_EXPECT_NO_SOUND_SERVER") == nullptr) {
+        GTEST_SKIP() << "needs PULSE_SERVER naming a missing server and ZELVORA_EXPECT_NO_SOUND_SERVER (set by CTest)";
     }
+    TempDir dir;
+    writeCueFiles(dir.path(), {});
+    const fs::path socketPath = dir.path() / "silent-server";
+    const int silent = soundtest::bindUnixSocket(socketPath);
+    ASSERT_GE(silent, 0);
+    setenv("PULSE_SERVER", ("unix:" + socketPath.string()).c_str(), 1);
+    SdlSoundOutput output({dir.path()});
+    std::vector<std::string> told;
+    output.setUnavailableListener([&](const std::string& text) { told.push_back(text); });
+
+    ASSERT_NO_FATAL_FAILURE(openAll(output));
+    output.openDevice();
+    for (int i = 0; i < 100 && told.empty(); ++i) pumpEvents(50ms);
+    output.play(Cue::Start);
+    pumpEvents(50ms);
+
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_THAT(told[0], HasSubstr('"' + (dir.path() / "SOUND" / "START.WAV").string() + "\": "));
+    EXPECT_THAT(told[0], HasSubstr("No sound device: "));
+    EXPECT_FALSE(output.deviceOpen());
+    EXPECT_FALSE(output.isSounding(Cue::Start));
+    ::close(silent);
 }
 
 TEST(AlsaOnly, TheCuesPlayOnTheNullDevice) {
@@ -128,12 +160,12 @@ TEST(AlsaOnly, TheCuesPlayOnTheNullDevice) {
     setenv("HOME", home.path().c_str(), 1);
     TempDir dir;
     writeCueFiles(dir.path(), {});
-    SdlSoundOutput output(dir.path());
+    SdlSoundOutput output({dir.path()});
     output.setCloseAfter(200ms);
 
     ASSERT_NO_FATAL_FAILURE(openAll(output));
-    EXPECT_EQ(audioDriverName(), "alsa");
     output.play(Cue::Start);
+    EXPECT_EQ(audioDriverName(), "alsa");
     // The null device takes the two seconds of the cue far sooner: it may
     // have taken them all by the time this looks.
     const bool started = output.isSounding(Cue::Start) || output.position(Cue::Start) > 0;
@@ -156,14 +188,14 @@ protected:
 
     // Opens the four cues and starts recording the server's output before
     // anything plays (a recording also keeps the null output running at a
-    // short latency, as a sound card would). With `inBackground`, the device
-    // is opened on a thread of its own, as the program does at its start.
-    void openCues(const CueFiles& cues = {}, bool inBackground = false) {
+    // short latency, as a sound card would). The device is opened as the
+    // program does, after the cues, and waited for.
+    void openCues(const CueFiles& cues = {}) {
         writeCueFiles(dir_.path(), cues);
-        output_ = std::make_unique<SdlSoundOutput>(
-            std::vector<fs::path>{dir_.path()},
-            inBackground ? openAudioDeviceInBackground() : std::future<AudioOpening>{});
+        output_ = std::make_unique<SdlSoundOutput>(std::vector<fs::path>{dir_.path()});
         ASSERT_NO_FATAL_FAILURE(openAll(*output_));
+        output_->openDevice();
+        ASSERT_TRUE(output_->awaitDevice());
         recorder_ = recorderAt(output_->mixRate());
         ASSERT_NE(recorder_, nullptr);
     }
@@ -209,10 +241,17 @@ TEST_F(RealAudio, NothingSoundsUntilACueIsPlayed) {
     EXPECT_LT(soundtest::rmsLevel(listen()), kQuiet);
 }
 
-TEST_F(RealAudio, ADeviceOpenedOnAnotherThreadPlays) {
-    ASSERT_NO_FATAL_FAILURE(openCues({}, true));
+// The program opens its cues, then the device once its window is up; a cue
+// played at once waits for that opening rather than being lost.
+TEST_F(RealAudio, ACuePlayedWhileTheDeviceStillOpensIsHeard) {
+    writeCueFiles(dir_.path(), {});
+    output_ = std::make_unique<SdlSoundOutput>(std::vector<fs::path>{dir_.path()});
+    ASSERT_NO_FATAL_FAILURE(openAll(*output_));
+    output().openDevice();
 
     output().play(Cue::Bar);
+    recorder_ = recorderAt(output().mixRate());
+    ASSERT_NE(recorder_, nullptr);
 
     EXPECT_GT(level(listen(), 2900), kHeard);
 }
@@ -396,10 +435,11 @@ TEST_F(RealAudio, DevicePathsAreFoundFromTheWorkingDirectoryWhateverTheirCase) {
     fs::create_directories(dir_.path() / "sound");
     soundtest::writeToneWav(dir_.path() / "sound" / "start.wav", 22050, {{500, 2.0}}, kAmplitude);
     WorkingDirectory inDir(dir_.path());
-    SdlSoundOutput output;
+    SdlSoundOutput output(std::vector<fs::path>(1));  // the one folder: the working directory
 
     const auto startError = output.open(Cue::Start, kStartPath);
     const auto dangerError = output.open(Cue::Danger, kDangerPath);
+    ASSERT_TRUE(output.awaitDevice());
     MonitorRecorder* recorder = recorderAt(output.mixRate());
     ASSERT_NE(recorder, nullptr);
     output.play(Cue::Start);
@@ -426,7 +466,7 @@ TEST(OutputLoss, AServerThatGoesAwaySilencesTheSoundOnceToldAndALaterPlayBringsI
     CueFiles cues;
     cues.bar = {{2900, 10.0}};
     writeCueFiles(dir.path(), cues);
-    SdlSoundOutput output(dir.path());
+    SdlSoundOutput output({dir.path()});
     std::vector<std::string> notices;
     output.setLossListener([&](const std::string& notice) { notices.push_back(notice); });
     output.setRetryAfter(200ms);

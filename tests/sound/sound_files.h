@@ -45,4 +45,8 @@ void writeToneWav(const std::filesystem::path& file, int rate, const std::vector
 void writeBytes(const std::filesystem::path& file, std::string_view bytes);
 std::string readBytes(const std::filesystem::path& file);
 
+// A Unix socket bound at `file` that nothing listens on: connecting to it
+// is refused. The descriptor, or -1.
+int bindUnixSocket(const std::filesystem::path& file);
+
 }  // namespace zelvora::soundtest

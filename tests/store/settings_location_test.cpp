@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace zelvora::store {
 namespace {
 
@@ -88,6 +91,26 @@ TEST(SettingsLocation, ConfigFolderFollowsXdgConfigHomeWhenAbsolute) {
         }
         EXPECT_EQ(defaultConfigFolder().toStdString(), c.folder);
     }
+}
+
+TEST(SettingsLocation, WithoutHomeTheUsersOwnHomeIsUsedNeverASharedFolder) {
+    const SavedVariable savedXdg("XDG_CONFIG_HOME");
+    const SavedVariable savedHome("HOME");
+    qunsetenv("XDG_CONFIG_HOME");
+    const passwd* user = ::getpwuid(::getuid());
+    ASSERT_NE(user, nullptr);
+    const QString own = QDir::cleanPath(QString::fromLocal8Bit(user->pw_dir) + QStringLiteral("/.config"));
+    for (const char* home : {static_cast<const char*>(nullptr), "", "relative/home"}) {
+        SCOPED_TRACE(home == nullptr ? "unset" : home);
+        if (home == nullptr)
+            qunsetenv("HOME");
+        else
+            qputenv("HOME", home);
+        EXPECT_EQ(defaultConfigFolder(), own);
+    }
+    // No folder is no place: nothing is written relative to wherever the program runs.
+    EXPECT_EQ(settingsFileFor(QString(), "Software\\Quenmoth\\Zelvora"), std::nullopt);
+    EXPECT_EQ(settingsFileFor(QStringLiteral("relative"), "Software\\Quenmoth\\Zelvora"), std::nullopt);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The pop-up menu of the face: its items, defined once, and the shortcut
-// keys that belong to it.
+// keys the device gives them (how the keys are named and shown is the
+// program's table of actions, controls/action_registry.h).
 #pragma once
 
 #include <array>
@@ -18,21 +19,20 @@ struct MenuItemInfo {
     std::string_view name;          // "PM_1About"
     std::string_view caption;       // "About...", with '&' before the access key; "-" for a separator
     int shortcutKey;                // virtual-key code, 0 for none
-    std::string_view shortcutText;  // as the menu shows it: "F1" ... "Esc"
     bool enabled;
     bool isDefault;  // drawn bold
     bool isSeparator() const { return caption == "-"; }
 };
 
 inline constexpr std::array<MenuItemInfo, kMenuItemCount> kMenuItems{{
-    {MenuItem::PM_1About, "PM_1About", "About...", functionKey(1), "F1", true, true},
-    {MenuItem::PM_2N1, "PM_2N1", "-", 0, "", true, false},
-    {MenuItem::PM_3Readme, "PM_3Readme", "View 'Readme.txt'", functionKey(2), "F2", true, false},
-    {MenuItem::PM_4Whatsnew, "PM_4Whatsnew", "View 'Whatsnew.txt'", functionKey(3), "F3", false, false},
-    {MenuItem::PM_5N2, "PM_5N2", "-", 0, "", true, false},
-    {MenuItem::PM_6Instruct, "PM_6Instruct", "Open 'Manual.exe'", functionKey(4), "F4", false, false},
-    {MenuItem::PM_7N3, "PM_7N3", "-", 0, "", true, false},
-    {MenuItem::PM_8Exit, "PM_8Exit", "E&xit", kKeyEscape, "Esc", true, false},
+    {MenuItem::PM_1About, "PM_1About", "About...", functionKey(1), true, true},
+    {MenuItem::PM_2N1, "PM_2N1", "-", 0, true, false},
+    {MenuItem::PM_3Readme, "PM_3Readme", "View 'Readme.txt'", functionKey(2), true, false},
+    {MenuItem::PM_4Whatsnew, "PM_4Whatsnew", "View 'Whatsnew.txt'", functionKey(3), false, false},
+    {MenuItem::PM_5N2, "PM_5N2", "-", 0, true, false},
+    {MenuItem::PM_6Instruct, "PM_6Instruct", "Open 'Manual.exe'", functionKey(4), false, false},
+    {MenuItem::PM_7N3, "PM_7N3", "-", 0, true, false},
+    {MenuItem::PM_8Exit, "PM_8Exit", "E&xit", kKeyEscape, true, false},
 }};
 
 inline const MenuItemInfo& menuItemInfo(MenuItem item) { return kMenuItems[static_cast<int>(item)]; }

@@ -4,16 +4,12 @@
 
 #include "desktop/app/command_line.h"
 #include "desktop/app/trace.h"
-#include "replay/replay_check.h"
-#include "replay/replay_file.h"
-#include "replay/replay_script.h"
-#include "desktop/store/view_settings.h"
+#include "desktop/shell/shell_open.h"
 #include "desktop/shell/window_place.h"
+#include "desktop/store/view_settings.h"
 
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QDir>
-#include <QUrl>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -35,8 +31,7 @@ std::string quoted(const QString& path) { return '"' + QDir::cleanPath(path).toS
 
 }  // namespace
 
-Application::Application(const DataLocation& data, std::optional<int> zoomPercent,
-                         std::future<AudioOpening> soundOpening)
+Application::Application(const DataLocation& data, std::optional<int> zoomPercent)
     : shellFolder_(data.assets() + "/shell"), pictures_(data.assets() + "/face") {
     desktop_.setDocumentFolder(data.folder);
     store_.setProblemListener([this](const std::string& problem, bool repairable) {
@@ -48,17 +43,20 @@ Application::Application(const DataLocation& data, std::optional<int> zoomPercen
     QString viewProblem;
     const int keptZoom = zoomSettings_.load(&viewProblem);
     const int zoom = fittingZoom(zoomPercent.value_or(keptZoom), zoomPercent.has_value());
-    if (!viewProblem.isEmpty()) {
-        const std::string told = "the view settings file " + quoted(zoomSettings_.path()) + " cannot be read (" +
-                                 viewProblem.toStdString() + "); the zoom starts at " + std::to_string(zoom) +
-                                 " % and is not kept";
-        std::cerr << "zelvora: warning: " << told << std::endl;
-        viewNotice_.report(told);
-    }
+    // Told with the controls' problems, once the splash is up: the file holds both.
+    if (!viewProblem.isEmpty())
+        viewFileProblem_ = QString::fromStdString(
+            "The view settings file " + quoted(zoomSettings_.path()) + " cannot be read (" + viewProblem.toStdString() +
+            "): the zoom starts at " + std::to_string(zoom) +
+            " % and is not kept, nor are the controls and the window's choices, which start at their defaults.");
     splash_ = std::make_unique<SplashWindow>(shellFolder_);
     trace::record("splash-made");
 
-    sound_ = std::make_unique<SdlSoundOutput>(data.soundFolders(), std::move(soundOpening));
+    sound_ = std::make_unique<SdlSoundOutput>(data.soundFolders());
+    sound_->setUnavailableListener([this](const std::string& text) {
+        std::cerr << "zelvora: " << text << std::endl;
+        desktop_.errorBox(text);
+    });
     sound_->setLossListener([this](const std::string& notice) {
         std::cerr << "zelvora: warning: " << notice << std::endl;
         soundNotice_.report(notice);
@@ -131,8 +129,14 @@ Application::Application(const DataLocation& data, std::optional<int> zoomPercen
     face_->setMutedLook(controls_->muted());
     setBoxAnchor(face_.get());
     QObject::connect(controls_.get(), &PlayerControls::mutedChanged, face_.get(), &FaceWindow::setMutedLook);
+    QObject::connect(controls_.get(), &PlayerControls::pausedChanged,
+                     [](bool paused) { trace::record("paused", paused ? 1 : 0); });
     QObject::connect(controls_.get(), &PlayerControls::mutedChanged, [this] { keepControls(); });
     QObject::connect(face_.get(), &FaceWindow::menuWanted, menu_.get(), &PopupMenu::openAtPointer);
+    // With the controls as context: the menu outlives them as the program ends.
+    PlayerControls* controls = controls_.get();
+    QObject::connect(menu_.get(), &QMenu::aboutToShow, controls, [controls] { controls->menuShown(true); });
+    QObject::connect(menu_.get(), &QMenu::aboutToHide, controls, [controls] { controls->menuShown(false); });
     QObject::connect(menu_.get(), &PopupMenu::controlsChosen, [this] {
         ControlsWindow& window = controlsWindow();
         if (!window.isVisible()) centreOnFace(window, *face_);
@@ -164,6 +168,11 @@ ControlsWindow& Application::controlsWindow() {
         controlsWindow_ = std::make_unique<ControlsWindow>();
         controlsWindow_->setBindings(controls_->bindings());
         controlsWindow_->setPauseOnFocusLoss(pauseOnFocusLoss_);
+        controlsWindow_->setPauseWhileMenuOpen(controls_->pauseWhileMenuOpen());
+        QObject::connect(controlsWindow_.get(), &ControlsWindow::pauseWhileMenuOpenChanged, [this](bool pause) {
+            controls_->setPauseWhileMenuOpen(pause);
+            keepControls();
+        });
         QObject::connect(controlsWindow_.get(), &ControlsWindow::pauseOnFocusLossChanged, [this](bool pause) {
             pauseOnFocusLoss_ = pause;
             keepControls();
@@ -180,6 +189,7 @@ ControlsWindow& Application::controlsWindow() {
 namespace {
 const QString kMutedKey = QStringLiteral("control.muted");
 const QString kPauseOnFocusLossKey = QStringLiteral("control.pause-on-focus-loss");
+const QString kPauseWhileMenuOpenKey = QStringLiteral("control.pause-while-menu-open");
 
 // "1" or "0"; anything else is damage, named in `damaged`.
 bool readFlag(const store::ViewSettings& settings, const QString& key, QStringList& damaged) {
@@ -195,8 +205,9 @@ void Application::loadControls() {
     ControlBindings bindings;
     bindings.load(settings, &damagedControls_);
     controls_->setBindings(bindings);
-    controls_->setMuted(readFlag(settings, kMutedKey, damagedControls_));
-    pauseOnFocusLoss_ = readFlag(settings, kPauseOnFocusLossKey, damagedControls_);
+    controls_->setMuted(readFlag(settings, kMutedKey, damagedControls_.defaulted));
+    pauseOnFocusLoss_ = readFlag(settings, kPauseOnFocusLossKey, damagedControls_.defaulted);
+    controls_->setPauseWhileMenuOpen(readFlag(settings, kPauseWhileMenuOpenKey, damagedControls_.defaulted));
 }
 
 void Application::keepControls() {
@@ -206,6 +217,8 @@ void Application::keepControls() {
     controls_->bindings().store(settings);
     settings.setValue(kMutedKey, controls_->muted() ? QStringLiteral("1") : QStringLiteral("0"));
     settings.setValue(kPauseOnFocusLossKey, pauseOnFocusLoss_ ? QStringLiteral("1") : QStringLiteral("0"));
+    settings.setValue(kPauseWhileMenuOpenKey,
+                      controls_->pauseWhileMenuOpen() ? QStringLiteral("1") : QStringLiteral("0"));
     QString error;
     if (!settings.save(&error))
         std::cerr << "zelvora: cannot keep the controls in " << settings.path().toStdString() << ": "
@@ -223,49 +236,71 @@ ReplaysWindow& Application::replaysWindow() {
     if (!replaysWindow_) {
         replaysWindow_ = std::make_unique<ReplaysWindow>(keeper_->catalogue());
         QObject::connect(replaysWindow_.get(), &ReplaysWindow::playRequested, [this](const QString& path) {
-            if (const auto refusal = playReplay(path))
-                QMessageBox::warning(replaysWindow_.get(), kApplicationTitle, *refusal);
+            replaysWindow_->setPlayChecking(QFileInfo(path).completeBaseName());
+            playReplay(path, [this](const QString& refusal) {
+                replaysWindow_->playCheckingEnded();
+                if (!refusal.isEmpty()) QMessageBox::warning(replaysWindow_.get(), kApplicationTitle, refusal);
+            });
         });
-        QObject::connect(replaysWindow_.get(), &ReplaysWindow::showFolderRequested, [](const QString& folder) {
+        QObject::connect(replaysWindow_.get(), &ReplaysWindow::showFolderRequested, [this](const QString& folder) {
             // Before the first game is kept, the folder is made to be shown.
             std::error_code ignored;
             std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), ignored);
-            QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+            const QFileInfo shown(folder);
+            // A failure is told in a box, as the read-me's is.
+            shellOpen("./" + shown.fileName().toStdString(), shown.absolutePath(), [this](const QString& message) {
+                showNonModalWarning(message, replaysWindow_.get())->setObjectName(QStringLiteral("OpenFailureBox"));
+            });
+        });
+        // A game kept while the list is open is listed.
+        keeper_->setKeptListener([this] {
+            if (replaysWindow_ && replaysWindow_->isVisible()) replaysWindow_->refresh();
         });
     }
     return *replaysWindow_;
 }
 
 void Application::openReplaysWindow() {
-    keeper_->finish();  // the game just ended is listed too
     ReplaysWindow& window = replaysWindow();
     window.refresh();
-    window.show();
+    if (!window.isVisible()) {
+        centreOnFace(window, *face_);
+        window.show();
+    }
     window.raise();
     window.activateWindow();
 }
 
-std::optional<QString> Application::playReplay(const QString& path) {
-    const std::string file = QFile::encodeName(path).toStdString();
-    const replay::ReplayFileText read = replay::readReplayFile(file);
-    if (read.error) return QStringLiteral("Cannot play %1: %2.").arg(path, QString::fromStdString(*read.error));
-    // Read as steps first, which is cheap and refuses what no game holds
-    // (a wait of a thousand hours among them) before the runner plays it.
-    replay::ScriptReading reading = replay::readReplayScript(read.text);
-    if (!reading.script)
-        return QStringLiteral("%1 is not a replay: %2.").arg(path, QString::fromStdString(reading.error));
-    const replay::Verdict verdict = replay::verifyReplayText(file, read.text);
-    if (!verdict.reproduces)
-        return QStringLiteral("This replay does not show a game this simulator plays:\n\n%1")
-            .arg(QString::fromStdString(verdict.firstFailure));
-    const QString title = QFileInfo(path).completeBaseName();
-    player_.reset();
-    player_ = std::make_unique<ReplayPlayer>(std::move(*reading.script), *sound_, device_->cues(), pictures_, title);
-    // The program's device takes no player input while the replay plays.
-    player_->setWindowModality(Qt::ApplicationModal);
-    player_->show();
-    player_->activateWindow();
-    return std::nullopt;
+void Application::playReplay(const QString& path, PlayRefused refused) {
+    if (!replayLoading_) replayLoading_ = std::make_unique<BackgroundWork>();
+    replayLoading_->dropAll();
+    const QString name = QFileInfo(path).completeBaseName();
+    checking_ = std::make_unique<ReplayCheckingWindow>(name);
+    QObject::connect(checking_.get(), &ReplayCheckingWindow::cancelled, [this, refused] {
+        replayLoading_->dropAll();
+        checking_.release()->deleteLater();
+        refused(QStringLiteral("The replay was not played: its check was stopped."));
+    });
+    centreOnFace(*checking_, *face_);
+    checking_->show();
+    replayLoading_->post([this, path, name, refused]() -> BackgroundWork::Answer {
+        auto loaded = std::make_shared<LoadedReplay>(loadReplay(path));
+        return [this, loaded, name, refused] {
+            checking_.reset();
+            if (!loaded->script) {
+                refused(loaded->refusal);
+                return;
+            }
+            player_.reset();
+            player_ =
+                std::make_unique<ReplayPlayer>(std::move(*loaded->script), *sound_, device_->cues(), pictures_, name);
+            // The program's device takes no player input while the replay plays.
+            player_->setWindowModality(Qt::ApplicationModal);
+            player_->show();
+            player_->activateWindow();
+            refused(QString());
+        };
+    });
 }
 
 namespace {
@@ -324,25 +359,22 @@ void Application::start() {
     // the files' headers tell it, without waiting for the pictures' decoding.
     face_->checkPictures();
     trace::record("face-pictures");
-    // A missing output is known before the device starts, so that its error
-    // box comes before the splash. The windows are made while it opens.
-    sound_->chooseNow();
-    trace::record("sound-chosen");
     driver_->deliver([this] { device_->start(); });
     trace::record("started");
+    // The audio device is opened once the splash is on its way to the screen.
+    QTimer::singleShot(0, splash_.get(), [this] { sound_->openDevice(); });
     // Controllers are looked for once the splash is on the screen: starting
     // SDL's controller layer takes several milliseconds.
     QTimer::singleShot(kGamepadStartDelayMs, gamepads_.get(), [this] {
         if (gamepads_->start()) virtualController_ = VirtualController::fromEnvironment(*gamepads_);
     });
-    if (!damagedControls_.isEmpty()) {
+    if (!damagedControls_.empty() || !viewFileProblem_.isEmpty()) {
         // Told once: the repaired controls are written back.
         const QString text =
-            QStringLiteral("Some controls kept in %1 could not be read, and are back to their defaults: %2.")
-                .arg(store::ViewSettings::defaultPath(), damagedControls_.join(QStringLiteral(", ")));
+            damagedControls_.empty() ? viewFileProblem_ : damagedControls_.message(store::ViewSettings::defaultPath());
         std::cerr << "zelvora: " << text.toStdString() << std::endl;
-        damagedControls_.clear();
-        keepControls();
+        if (!damagedControls_.empty()) keepControls();
+        damagedControls_ = {};
         QTimer::singleShot(0, splash_.get(), [this, text] {
             showNonModalWarning(text, splash_.get());
         });

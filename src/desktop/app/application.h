@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include <future>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -14,7 +14,6 @@
 #include "desktop/app/qt_desktop.h"
 #include "desktop/app/store_notice.h"
 #include "desktop/app/system_clock.h"
-#include "desktop/sound/sdl_audio_device.h"
 #include "desktop/sound/sdl_sound_output.h"
 #include "desktop/store/background_settings_store.h"
 #include "desktop/face/face_pictures.h"
@@ -28,7 +27,9 @@
 #include "desktop/shell/controls_window.h"
 #include "desktop/shell/popup_menu.h"
 #include "desktop/shell/splash_window.h"
+#include "desktop/replay/background_work.h"
 #include "desktop/replay/replay_keeper.h"
+#include "desktop/replay/replay_loading.h"
 #include "desktop/replay/replay_player.h"
 #include "desktop/replay/replays_window.h"
 #include "replay/observed_random.h"
@@ -41,13 +42,10 @@ public:
     // Makes the face and the splash window from the pictures of the data
     // folder; the sounds and the read-me are taken from there too. The
     // About window is made when it is first shown. The face shows at
-    // `zoomPercent`, or at the zoom kept by the last run when not given. The
-    // audio device comes from `soundOpening` when the program began opening
-    // it early (beginOpeningSound), and is opened here otherwise.
-    explicit Application(const DataLocation& data, std::optional<int> zoomPercent = std::nullopt,
-                         std::future<AudioOpening> soundOpening = {});
+    // `zoomPercent`, or at the zoom kept by the last run when not given.
+    explicit Application(const DataLocation& data, std::optional<int> zoomPercent = std::nullopt);
     // Starts the device: the main window's creation handler, then the
-    // windows appear. Throws PictureError, before any window appears, naming
+    // windows appear; the audio device is opened once they are up. Throws PictureError, before any window appears, naming
     // a face picture that cannot be used. The face's pictures are then
     // decoded on a second thread while the splash is up; damage that only
     // decoding finds is told in a box, and the program ends (exit status 1).
@@ -77,10 +75,15 @@ public:
     // The Replays window, made when first opened.
     ReplaysWindow& replaysWindow();
     void openReplaysWindow();
-    // Verifies the replay headless and, when the device reproduces it, plays
-    // it in a window of its own; otherwise nothing is shown and the reason,
-    // naming the first check that fails, is returned.
-    std::optional<QString> playReplay(const QString& path);
+    // Verifies the replay headless off the interface thread, a window telling
+    // meanwhile that it is checked, and, when the device reproduces it, plays
+    // it in a window of its own; otherwise nothing is shown and `refused`
+    // gets the reason, naming the first check that fails. Returns at once.
+    using PlayRefused = std::function<void(const QString& refusal)>;
+    void playReplay(const QString& path, PlayRefused refused);
+    // Whether a replay chosen to play is still being checked.
+    bool replayChecking() const { return checking_ != nullptr; }
+    QWidget* replayCheckingWindow() { return checking_.get(); }
     ReplayPlayer* replayPlayer() { return player_.get(); }
     ReplayKeeper& replayKeeper() { return *keeper_; }
 
@@ -131,11 +134,15 @@ private:
     std::unique_ptr<replay::ReplayRecorder> recorder_;
     std::unique_ptr<ReplaysWindow> replaysWindow_;
     std::unique_ptr<ReplayPlayer> player_;
+    std::unique_ptr<ReplayCheckingWindow> checking_;
+    std::unique_ptr<BackgroundWork> replayLoading_;
     std::unique_ptr<PlayerControls> controls_;
     std::unique_ptr<Gamepads> gamepads_;
     std::unique_ptr<VirtualController> virtualController_;
     std::unique_ptr<ControlsWindow> controlsWindow_;
-    QStringList damagedControls_;
+    ControlBindings::LoadReport damagedControls_;
+    // Why the view settings file could not be read at all; empty when it could.
+    QString viewFileProblem_;
     // Off unless the player asks: nothing pauses by itself otherwise.
     bool pauseOnFocusLoss_ = false;
 };

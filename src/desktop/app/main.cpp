@@ -5,14 +5,17 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <QLoggingCategory>
+
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <utility>
 
 #include "desktop/app/application.h"
 #include "desktop/app/command_line.h"
 #include "desktop/app/data_location.h"
-#include "desktop/app/early_start.h"
+#include "desktop/app/signal_exit.h"
 #include "desktop/app/sound_identity.h"
 #include "desktop/app/trace.h"
 #include "desktop/shell/shell_picture.h"
@@ -27,17 +30,61 @@ QStringList rawArguments(int argc, char** argv) {
 
 // --replay: the replay alone, verified first; the program ends with its window.
 int playReplayOnly(zelvora::desktop::Application& program, const QString& file) {
-    if (const auto refusal = program.playReplay(file)) {
-        std::cerr << "zelvora: " << refusal->toLocal8Bit().constData() << std::endl;
-        QMessageBox::critical(nullptr, zelvora::kApplicationTitle, *refusal);
+    program.playReplay(file, [&program](const QString& refusal) {
+        if (refusal.isEmpty()) {
+            QObject::connect(program.replayPlayer(), &zelvora::desktop::ReplayPlayer::stopped,
+                             [] { QApplication::quit(); });
+            return;
+        }
+        std::cerr << "zelvora: " << refusal.toLocal8Bit().constData() << std::endl;
+        QMessageBox::critical(nullptr, zelvora::kApplicationTitle, refusal);
         std::fflush(nullptr);
         std::_Exit(1);
-    }
-    QObject::connect(program.replayPlayer(), &zelvora::desktop::ReplayPlayer::stopped, [] { QApplication::quit(); });
+    });
     const int status = QApplication::exec();
     std::fflush(nullptr);
     std::_Exit(status);
 }
+
+// Qt ends a program whose window system cannot be reached with an abort and
+// a hint to reinstall it. While the application object is made, what Qt
+// says (its platform layer's reasons) is held back; should it fail, the program says so in
+// one line and ends with status 1, and otherwise the notes go out as Qt's.
+namespace platform_failure {
+QtMessageHandler previous = nullptr;
+QStringList notes;
+
+void handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtFatalMsg) {
+        QString reason = notes.isEmpty() ? QStringLiteral("no window system plug-in can start") : notes.join("; ");
+        reason.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        const QByteArray display = qgetenv("DISPLAY");
+        std::fprintf(stderr, "zelvora: no window can be shown on the display %s: %s\n",
+                     display.isEmpty() ? "(DISPLAY is not set)" : ('"' + display + '"').constData(),
+                     reason.toLocal8Bit().constData());
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }
+    if (type != QtDebugMsg) {
+        // Qt's note that a plug-in it found did not load only repeats the reason before it.
+        if (!message.startsWith(QLatin1String("Could not load the Qt platform plugin"))) notes << message;
+        return;
+    }
+    if (previous != nullptr) previous(type, context, message);
+}
+
+void watch() {
+    notes.clear();
+    previous = qInstallMessageHandler(&handle);
+}
+
+void done() {
+    qInstallMessageHandler(previous);
+    const QMessageLogContext context;
+    for (const QString& note : std::exchange(notes, {}))
+        if (previous != nullptr) previous(QtWarningMsg, context, note);
+}
+}  // namespace platform_failure
 
 }  // namespace
 
@@ -57,10 +104,13 @@ int main(int argc, char** argv) {
     // for every segment change; the changed areas are small enough to send
     // through the connection instead.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
-    auto sound = zelvora::desktop::beginOpeningSound();
 
+    platform_failure::watch();
     QApplication app(argc, argv);
+    platform_failure::done();
     zelvora::desktop::trace::record("application");
+    // A termination signal ends the event loop; the game in progress is then kept as after Exit.
+    const zelvora::desktop::SignalExit signalExit;
     QApplication::setApplicationName(zelvora::kApplicationTitle);
     QApplication::setApplicationVersion(zelvora::desktop::programVersion());
     // Names the desktop entry, which is also the Wayland app id.
@@ -69,7 +119,7 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<zelvora::desktop::Application> program;
     try {
-        program = std::make_unique<zelvora::desktop::Application>(data, commandLine.zoomPercent, std::move(sound));
+        program = std::make_unique<zelvora::desktop::Application>(data, commandLine.zoomPercent);
         if (commandLine.replayFile) return playReplayOnly(*program, *commandLine.replayFile);
         program->start();
         // The icon's pictures are read once the splash is on its way to the

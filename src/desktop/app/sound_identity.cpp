@@ -2,13 +2,10 @@
 
 #include <QtGlobal>
 
-#include "core/app/device.h"
-
 namespace zelvora::desktop {
 
 QByteArray soundPropertiesOverride(const QByteArray& existing) {
-    QByteArray properties = QByteArray("application.name='") + kApplicationTitle + "'";
-    properties += " application.id='" ZELVORA_APP_ID "'";
+    QByteArray properties = "application.id='" ZELVORA_APP_ID "'";
     properties += " application.icon_name='" ZELVORA_APP_ID "'";
     properties += " media.role='game'";
     if (!existing.trimmed().isEmpty()) properties += ' ' + existing;

@@ -1,8 +1,7 @@
-// How the program's sound stream is named to the sound server, so that the
-// desktop's mixer lists it as "Zelvora Simulator" with the program's icon
-// and the game role. SDL names the application and the stream itself
-// (sdl_audio_device.cpp), but has no word for the icon, and gives PulseAudio
-// no role; the client library takes those from the environment
+// How the program's sound stream is known to the sound server beyond what
+// SDL's hints say (the program's name and the stream's, sdl_audio_device.cpp):
+// the desktop id and the icon, for which SDL has no hint, and the game role,
+// which SDL 2 gives PipeWire but not PulseAudio. The client library takes them from the environment
 // (PULSE_PROP_OVERRIDE), and the stream takes its client's properties.
 #pragma once
 

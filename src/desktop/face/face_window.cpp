@@ -23,6 +23,7 @@
 #include "desktop/face/window_reach.h"
 #include "desktop/face/zoom.h"
 #include "desktop/input/player_controls.h"
+#include "desktop/input/qt_keys.h"
 #include "core/platform/keys.h"
 
 namespace zelvora::desktop {
@@ -394,7 +395,7 @@ void FaceWindow::keyPressEvent(QKeyEvent* event) {
         return;
     }
     // F11 is the desktop's, as on other programs' windows: the whole screen and back.
-    if (event->key() == Qt::Key_F11 && event->modifiers() == Qt::NoModifier) {
+    if (fixedActionForKey(event->keyCombination()) == controls::Action::FullScreen) {
         takenKeysDown_.insert(event->key());
         if (!event->isAutoRepeat()) setFullScreenView(!fullScreen_);
         return;
@@ -451,16 +452,8 @@ QString FaceWindow::hintFor(ControlId control) const {
     const std::string_view text = pointerLook(control).hint;
     QString hint = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     if (hint.isEmpty() || controls_ == nullptr) return hint;
-    std::optional<ControlAction> action;
-    switch (control) {
-    case ControlId::Puls_GameA: action = ControlAction::GameA; break;
-    case ControlId::Puls_GameB: action = ControlAction::GameB; break;
-    case ControlId::Puls_Time: action = ControlAction::Time; break;
-    case ControlId::Puls_ACL: action = ControlAction::Acl; break;
-    case ControlId::Puls_Left: action = ControlAction::MoveLeft; break;
-    case ControlId::Puls_Right: action = ControlAction::MoveRight; break;
-    default: return hint;
-    }
+    const std::optional<ControlAction> action = controls::actionForFaceButton(control);
+    if (!action) return hint;
     // The device's own hint, then how the player's controls reach the button.
     const ControlBindings& bindings = controls_->bindings();
     QStringList ways;

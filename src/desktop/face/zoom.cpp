@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "desktop/face/face_scale.h"
+#include "desktop/input/qt_keys.h"
 #include "desktop/store/view_settings.h"
 
 namespace zelvora::desktop {
@@ -44,15 +45,13 @@ std::optional<int> parseZoom(const QString& text) {
 }
 
 ZoomRequest zoomRequestForKey(int qtKey, Qt::KeyboardModifiers modifiers) {
-    if (!modifiers.testFlag(Qt::ControlModifier) || modifiers.testFlag(Qt::AltModifier) ||
-        modifiers.testFlag(Qt::MetaModifier))
-        return ZoomRequest::None;
-    switch (qtKey) {
-    case Qt::Key_Plus:
-    case Qt::Key_Equal: return ZoomRequest::In;
-    case Qt::Key_Minus:
-    case Qt::Key_Underscore: return ZoomRequest::Out;
-    case Qt::Key_0: return ZoomRequest::Reset;
+    // The zoom keys are the table of actions': the same table reserves them,
+    // so that no key the player binds is one the zoom takes first.
+    switch (fixedActionForKey(QKeyCombination(modifiers & ~Qt::KeypadModifier, Qt::Key(qtKey)))
+                .value_or(controls::Action::Menu)) {
+    case controls::Action::ZoomIn: return ZoomRequest::In;
+    case controls::Action::ZoomOut: return ZoomRequest::Out;
+    case controls::Action::ZoomReset: return ZoomRequest::Reset;
     default: return ZoomRequest::None;
     }
 }

@@ -31,8 +31,9 @@ std::optional<int> parseZoom(const QString& text);
 
 enum class ZoomRequest { None, In, Out, Reset };
 
-// Ctrl+Plus (or Ctrl+=), Ctrl+Minus and Ctrl+0; nothing without Ctrl, or
-// with Alt or Meta, so every other key stays the device's.
+// The zoom keys of the table of actions (Ctrl+Plus or Ctrl+=, Ctrl+Minus or
+// Ctrl+_, Ctrl+0, Shift as the layout needs); nothing without Ctrl, or with
+// Alt or Meta, so every other key stays the device's.
 ZoomRequest zoomRequestForKey(int qtKey, Qt::KeyboardModifiers modifiers);
 // The wheel turned with Ctrl held: away from the player zooms in.
 ZoomRequest zoomRequestForWheel(int angleDeltaY, Qt::KeyboardModifiers modifiers);

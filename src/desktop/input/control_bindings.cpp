@@ -4,38 +4,12 @@
 
 #include <algorithm>
 
+#include "desktop/input/qt_keys.h"
 #include "desktop/store/view_settings.h"
 
 namespace zelvora::desktop {
 
 namespace {
-
-// clang-format off
-constexpr std::array<ActionInfo, kControlActionCount> kActions{{
-    {ControlAction::MoveLeft, "move-left", "Move left"},
-    {ControlAction::MoveRight, "move-right", "Move right"},
-    {ControlAction::GameA, "game-a", "GAME A"},
-    {ControlAction::GameB, "game-b", "GAME B"},
-    {ControlAction::Time, "time", "TIME"},
-    {ControlAction::Acl, "acl", "ACL"},
-    {ControlAction::Pause, "pause", "Pause"},
-    {ControlAction::Mute, "mute", "Sound on or off"},
-    {ControlAction::Menu, "menu", "Menu"},
-}};
-
-struct PadButtonName {
-    const char* text;   // SDL's name, as in a mapping
-    const char* label;  // as the player reads it
-};
-constexpr std::array<PadButtonName, kPadButtonCount> kPadButtons{{
-    {"a", "South"}, {"b", "East"}, {"x", "West"}, {"y", "North"}, {"back", "Back"}, {"guide", "Guide"},
-    {"start", "Start"}, {"leftstick", "L stick press"}, {"rightstick", "R stick press"},
-    {"leftshoulder", "L shoulder"}, {"rightshoulder", "R shoulder"}, {"dpup", "D-pad up"},
-    {"dpdown", "D-pad down"}, {"dpleft", "D-pad left"}, {"dpright", "D-pad right"}, {"misc1", "Misc"},
-    {"paddle1", "Paddle 1"}, {"paddle2", "Paddle 2"}, {"paddle3", "Paddle 3"}, {"paddle4", "Paddle 4"},
-    {"touchpad", "Touchpad"},
-}};
-// clang-format on
 
 const QString kKeyPrefix = QStringLiteral("control.key.");
 const QString kPadPrefix = QStringLiteral("control.pad.");
@@ -49,67 +23,52 @@ std::optional<QKeyCombination> parseKey(const QString& text) {
     return sequence[0];
 }
 
+QString fromView(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// One kind of binding (keys or chords) as read from the file: which entries
+// the file gave, and which it gave wrongly.
+template <typename Binding>
+void settle(std::array<Binding, kControlActionCount>& bindings,
+            const std::array<Binding, kControlActionCount>& fallback, const std::array<bool, kControlActionCount>& read,
+            std::array<bool, kControlActionCount>& faulty) {
+    const Binding none{};
+    const auto taken = [&](const Binding& binding, int except) {
+        for (int k = 0; k < kControlActionCount; ++k)
+            if (k != except && bindings[k] == binding) return true;
+        return false;
+    };
+    // Two actions with one key or chord: a default gives way to what the
+    // file says; of two the file gave, the later one is faulty.
+    for (int i = 0; i < kControlActionCount; ++i)
+        for (int j = 0; j < kControlActionCount; ++j) {
+            if (i == j || bindings[i] == none || !(bindings[i] == bindings[j])) continue;
+            const int loser = read[i] != read[j] ? (read[i] ? j : i) : std::max(i, j);
+            bindings[loser] = none;
+            if (read[loser]) faulty[loser] = true;
+        }
+    // A faulty entry takes its default back, unless another action has it now.
+    for (int i = 0; i < kControlActionCount; ++i)
+        if (faulty[i] && bindings[i] == none && !taken(fallback[i], i)) bindings[i] = fallback[i];
+}
+
 }  // namespace
 
-const std::array<ActionInfo, kControlActionCount>& controlActions() { return kActions; }
-const ActionInfo& actionInfo(ControlAction action) { return kActions[static_cast<int>(action)]; }
+std::span<const ActionInfo, kControlActionCount> controlActions() { return controls::bindableActions(); }
 
-QString padButtonLabel(PadButton button) { return QString::fromLatin1(kPadButtons[static_cast<int>(button)].label); }
-
-QString padChordLabel(const PadChord& chord) {
-    QStringList labels;
-    for (const PadButton button : chord.buttons) labels << padButtonLabel(button);
-    return labels.join(QStringLiteral(" + "));
-}
-
-QString padChordText(const PadChord& chord) {
-    QStringList names;
-    for (const PadButton button : chord.buttons)
-        names << QString::fromLatin1(kPadButtons[static_cast<int>(button)].text);
-    return names.join(QLatin1Char('+'));
-}
-
-std::optional<PadChord> parsePadChord(const QString& text) {
-    PadChord chord;
-    if (text.isEmpty()) return chord;
-    const QStringList names = text.split(QLatin1Char('+'));
-    if (names.size() > 2) return std::nullopt;
-    for (const QString& name : names) {
-        const auto found = std::find_if(kPadButtons.begin(), kPadButtons.end(), [&](const PadButtonName& button) {
-            return name == QLatin1String(button.text);
-        });
-        if (found == kPadButtons.end()) return std::nullopt;
-        const auto button = static_cast<PadButton>(found - kPadButtons.begin());
-        if (std::find(chord.buttons.begin(), chord.buttons.end(), button) != chord.buttons.end()) return std::nullopt;
-        chord.buttons.push_back(button);
-    }
-    return chord;
-}
+QString padButtonLabel(PadButton button) { return fromView(controls::buttonLabel(button)); }
+QString padChordLabel(const PadChord& chord) { return QString::fromStdString(controls::chordLabel(chord)); }
+QString padChordText(const PadChord& chord) { return QString::fromStdString(controls::chordText(chord)); }
+std::optional<PadChord> parsePadChord(const QString& text) { return controls::parseChord(text.toStdString()); }
 
 QString keyLabel(QKeyCombination key) {
     return isNoKey(key) ? QString() : QKeySequence(key).toString(QKeySequence::NativeText);
 }
 
 ControlBindings::ControlBindings() {
-    // None of these is a key the device gives a meaning of its own (the
-    // arrows, F1 to F4, Esc) or one the program takes (the zoom keys, F11).
-    keys_[index(ControlAction::MoveLeft)] = Qt::Key_Left;
-    keys_[index(ControlAction::MoveRight)] = Qt::Key_Right;
-    keys_[index(ControlAction::GameA)] = Qt::Key_A;
-    keys_[index(ControlAction::GameB)] = Qt::Key_B;
-    keys_[index(ControlAction::Time)] = Qt::Key_T;
-    // ACL clears a game: it takes a modifier, so that no stray key does it.
-    keys_[index(ControlAction::Acl)] = QKeyCombination(Qt::ControlModifier, Qt::Key_R);
-    keys_[index(ControlAction::Pause)] = Qt::Key_P;
-    keys_[index(ControlAction::Mute)] = Qt::Key_M;
-    pads_[index(ControlAction::MoveLeft)] = {{PadButton::DpadLeft}};
-    pads_[index(ControlAction::MoveRight)] = {{PadButton::DpadRight}};
-    pads_[index(ControlAction::GameA)] = {{PadButton::South}};
-    pads_[index(ControlAction::GameB)] = {{PadButton::East}};
-    pads_[index(ControlAction::Time)] = {{PadButton::West}};
-    pads_[index(ControlAction::Acl)] = {{PadButton::LeftShoulder, PadButton::RightShoulder}};
-    pads_[index(ControlAction::Pause)] = {{PadButton::Start}};
-    pads_[index(ControlAction::Menu)] = {{PadButton::Back}};
+    for (const ActionInfo& info : controlActions()) {
+        keys_[index(info.action)] = qtCombination(info.keys[0]);
+        pads_[index(info.action)] = info.pad.chord();
+    }
 }
 
 std::optional<ControlAction> ControlBindings::setKey(ControlAction action, QKeyCombination key) {
@@ -150,61 +109,64 @@ std::optional<ControlAction> ControlBindings::actionForKey(QKeyCombination key) 
 
 QString ControlBindings::reservedKeyReason(QKeyCombination key) {
     const Qt::Key k = key.key();
-    const Qt::KeyboardModifiers modifiers = key.keyboardModifiers() & ~Qt::KeypadModifier;
     if (k == Qt::Key_Shift || k == Qt::Key_Control || k == Qt::Key_Alt || k == Qt::Key_Meta || k == Qt::Key_AltGr ||
         k == Qt::Key_Super_L || k == Qt::Key_Super_R)
         return QStringLiteral("a modifier alone cannot be a control");
-    if ((k >= Qt::Key_F1 && k <= Qt::Key_F4) || k == Qt::Key_Escape)
-        return QStringLiteral("%1 belongs to the pop-up menu").arg(keyLabel(k));
-    if (k == Qt::Key_F11) return QStringLiteral("F11 switches full screen");
-    if (modifiers.testFlag(Qt::ControlModifier) &&
-        (k == Qt::Key_Plus || k == Qt::Key_Equal || k == Qt::Key_Minus || k == Qt::Key_0))
-        return QStringLiteral("%1 is a zoom key").arg(keyLabel(key));
+    const QKeyCombination combination(key.keyboardModifiers() & ~Qt::KeypadModifier, k);
+    if (const auto action = fixedActionForKey(combination))
+        return QStringLiteral("%1 %2").arg(keyLabel(combination), QString::fromUtf8(actionInfo(*action).takenFor));
     return {};
 }
 
-void ControlBindings::load(const store::ViewSettings& settings, QStringList* damaged) {
+QString ControlBindings::LoadReport::message(const QString& path) const {
+    QString text = QStringLiteral("Some controls kept in %1 could not be used").arg(path);
+    if (!defaulted.isEmpty())
+        text += QStringLiteral(", and are back to their defaults: %1").arg(defaulted.join(QStringLiteral(", ")));
+    if (!cleared.isEmpty())
+        text += QStringLiteral("%1 have no key or button now, as their defaults belong to other controls: %2")
+                    .arg(defaulted.isEmpty() ? QStringLiteral(", and") : QStringLiteral("; these"),
+                         cleared.join(QStringLiteral(", ")));
+    return text + QLatin1Char('.');
+}
+
+void ControlBindings::load(const store::ViewSettings& settings, LoadReport* report) {
     const ControlBindings fallback;
-    std::array<bool, kControlActionCount> keyRead{}, padRead{};
-    for (const ActionInfo& info : kActions) {
+    std::array<bool, kControlActionCount> keyRead{}, padRead{}, keyFaulty{}, padFaulty{};
+    for (const ActionInfo& info : controlActions()) {
         const int i = index(info.action);
-        const QString keyName = kKeyPrefix + QLatin1String(info.name);
-        const QString padName = kPadPrefix + QLatin1String(info.name);
         keys_[i] = fallback.keys_[i];
         pads_[i] = fallback.pads_[i];
-        if (const auto text = settings.value(keyName)) {
+        if (const auto text = settings.value(kKeyPrefix + QLatin1String(info.name))) {
             const auto key = parseKey(*text);
             if (key && (isNoKey(*key) || reservedKeyReason(*key).isEmpty())) {
                 keys_[i] = *key;
                 keyRead[i] = true;
-            } else if (damaged)
-                *damaged << keyName;
+            } else {
+                keyFaulty[i] = true;
+            }
         }
-        if (const auto text = settings.value(padName)) {
+        if (const auto text = settings.value(kPadPrefix + QLatin1String(info.name))) {
             if (const auto chord = parsePadChord(*text)) {
                 pads_[i] = *chord;
                 padRead[i] = true;
-            } else if (damaged)
-                *damaged << padName;
+            } else {
+                padFaulty[i] = true;
+            }
         }
     }
-    // Two actions with one key or chord: a default gives way to what the
-    // file says; of two the file gave, the later one is dropped and told.
-    const auto settle = [&](auto& bindings, const auto& read, auto none, const QString& prefix) {
-        for (int i = 0; i < kControlActionCount; ++i)
-            for (int j = 0; j < kControlActionCount; ++j) {
-                if (i == j || bindings[i] == none || !(bindings[i] == bindings[j])) continue;
-                const int loser = read[i] != read[j] ? (read[i] ? j : i) : std::max(i, j);
-                bindings[loser] = none;
-                if (damaged && read[loser]) *damaged << prefix + QLatin1String(kActions[loser].name);
-            }
-    };
-    settle(keys_, keyRead, QKeyCombination(), kKeyPrefix);
-    settle(pads_, padRead, PadChord{}, kPadPrefix);
+    settle(keys_, fallback.keys_, keyRead, keyFaulty);
+    settle(pads_, fallback.pads_, padRead, padFaulty);
+    if (!report) return;
+    for (const ActionInfo& info : controlActions()) {
+        const int i = index(info.action);
+        const QString name = QLatin1String(info.name);
+        if (keyFaulty[i]) (keys_[i] == fallback.keys_[i] ? report->defaulted : report->cleared) << kKeyPrefix + name;
+        if (padFaulty[i]) (pads_[i] == fallback.pads_[i] ? report->defaulted : report->cleared) << kPadPrefix + name;
+    }
 }
 
 void ControlBindings::store(store::ViewSettings& settings) const {
-    for (const ActionInfo& info : kActions) {
+    for (const ActionInfo& info : controlActions()) {
         const int i = index(info.action);
         settings.setValue(kKeyPrefix + QLatin1String(info.name),
                           isNoKey(keys_[i]) ? QString() : QKeySequence(keys_[i]).toString(QKeySequence::PortableText));

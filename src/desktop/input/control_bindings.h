@@ -1,6 +1,6 @@
 // The player's controls: which key and which game-controller buttons work
-// each action of the device and of the program, kept in the view settings
-// file under "control.key.NAME" and "control.pad.NAME".
+// each bindable action (controls/action_registry.h), kept in the view
+// settings file under "control.key.NAME" and "control.pad.NAME".
 #pragma once
 
 #include <QKeyCombination>
@@ -9,7 +9,9 @@
 
 #include <array>
 #include <optional>
-#include <vector>
+#include <span>
+
+#include "controls/action_registry.h"
 
 namespace zelvora::store {
 class ViewSettings;
@@ -17,50 +19,16 @@ class ViewSettings;
 
 namespace zelvora::desktop {
 
-enum class ControlAction { MoveLeft, MoveRight, GameA, GameB, Time, Acl, Pause, Mute, Menu };
-inline constexpr int kControlActionCount = 9;
+using ControlAction = controls::Action;
+inline constexpr int kControlActionCount = controls::kBindableCount;
+using ActionInfo = controls::ActionInfo;
+using PadButton = controls::PadButton;
+using PadChord = controls::PadChord;
+inline constexpr int kPadButtonCount = controls::kPadButtonCount;
 
-// The buttons of a game controller as SDL names them by place: South is the
-// lower face button whatever its label.
-enum class PadButton {
-    South,
-    East,
-    West,
-    North,
-    Back,
-    Guide,
-    Start,
-    LeftStick,
-    RightStick,
-    LeftShoulder,
-    RightShoulder,
-    DpadUp,
-    DpadDown,
-    DpadLeft,
-    DpadRight,
-    Misc,
-    Paddle1,
-    Paddle2,
-    Paddle3,
-    Paddle4,
-    Touchpad
-};
-inline constexpr int kPadButtonCount = 21;
-
-// One button, or two held together; empty: none.
-struct PadChord {
-    std::vector<PadButton> buttons;
-    bool operator==(const PadChord&) const = default;
-    bool empty() const { return buttons.empty(); }
-};
-
-struct ActionInfo {
-    ControlAction action;
-    const char* name;   // in the settings file: "game-a"
-    const char* label;  // in the Controls window: "GAME A"
-};
-const std::array<ActionInfo, kControlActionCount>& controlActions();
-const ActionInfo& actionInfo(ControlAction action);
+// The bindable actions, in the Controls window's order.
+std::span<const ActionInfo, kControlActionCount> controlActions();
+using controls::actionInfo;
 
 // "South", "D-pad left", "L shoulder" ...; and their names in the file ("a", "dpleft", SDL's own).
 QString padButtonLabel(PadButton button);
@@ -79,6 +47,7 @@ public:
 
     QKeyCombination key(ControlAction action) const { return keys_[index(action)]; }
     const PadChord& pad(ControlAction action) const { return pads_[index(action)]; }
+    const std::array<PadChord, kControlActionCount>& pads() const { return pads_; }
 
     // Binds a key or a chord; an action that had it loses it. Returns that
     // action, so the player can be told the binding moved.
@@ -89,13 +58,24 @@ public:
     // modifier; nothing for a key of no action.
     std::optional<ControlAction> actionForKey(QKeyCombination key) const;
 
-    // Why a key cannot be bound (it belongs to the menu, the zoom or the
-    // window); empty when it can.
+    // Why a key cannot be bound: a modifier alone, or a key that the
+    // program or the device's menu takes before any binding (the table of
+    // actions says which); empty when it can.
     static QString reservedKeyReason(QKeyCombination key);
 
-    // Reads the "control." keys; an entry that cannot be read keeps its
-    // default and is named in `damaged` ("control.key.acl").
-    void load(const store::ViewSettings& settings, QStringList* damaged = nullptr);
+    // The entries of the file that could not be used as they stand: read
+    // wrongly, a key no player may bind, or a key or chord given to two
+    // actions. Each is back to its default, or has none when its default
+    // belongs to another action now.
+    struct LoadReport {
+        QStringList defaulted;  // "control.key.acl"
+        QStringList cleared;
+        bool empty() const { return defaulted.isEmpty() && cleared.isEmpty(); }
+        // What the player is told, naming the file.
+        QString message(const QString& path) const;
+    };
+    // Reads the "control." keys.
+    void load(const store::ViewSettings& settings, LoadReport* report = nullptr);
     // Writes every binding into `settings` (saving is the caller's).
     void store(store::ViewSettings& settings) const;
 

@@ -1,17 +1,17 @@
-// The player's controls as the device receives them: keys and controller
-// buttons become actions (control_bindings.h), and every action reaches the
-// device only through its own events: a key, or a press and release of a
-// face button exactly as the mouse makes them. Pause and mute are the
-// program's: pause freezes the device's clock and lets nothing but the
-// menu, Exit and the resume reach it.
+// The player's controls in the desktop program: Qt's keys become actions by
+// the player's bindings (control_bindings.h), and every action reaches the
+// device as the program's front ends all make it reach it
+// (controls/action_input.h). Pause and mute are the program's: pause
+// freezes the device's clock and lets nothing but the menu, Exit and the
+// resume reach it.
 #pragma once
 
 #include <QObject>
 
 #include <functional>
 #include <map>
-#include <set>
 
+#include "controls/action_input.h"
 #include "desktop/input/control_bindings.h"
 
 namespace zelvora {
@@ -44,47 +44,48 @@ public:
     bool keyDown(QKeyCombination key, bool repeat);
     bool keyUp(int qtKey);
     // A key of no action, as its virtual-key code.
-    void deviceKeyDown(int virtualKey);
-    void deviceKeyUp(int virtualKey);
+    void deviceKeyDown(int virtualKey) { input_.deviceKeyDown(virtualKey); }
+    void deviceKeyUp(int virtualKey) { input_.deviceKeyUp(virtualKey); }
 
     // A controller's button, by place.
-    void padDown(PadButton button);
-    void padUp(PadButton button);
+    void padDown(PadButton button) { input_.padDown(button); }
+    void padUp(PadButton button) { input_.padUp(button); }
 
     // The actions themselves (repeat: a held key's further press).
-    void actionDown(ControlAction action, bool repeat = false);
-    void actionUp(ControlAction action);
+    void actionDown(ControlAction action, bool repeat = false) { input_.actionDown(action, repeat); }
+    void actionUp(ControlAction action) { input_.actionUp(action); }
 
-    bool paused() const;
-    void setPaused(bool paused);
-    bool muted() const { return muted_; }
-    void setMuted(bool muted);
+    bool paused() const { return input_.paused(); }
+    // A pause asked for while the menu holds one makes it last past the menu.
+    void setPaused(bool paused) {
+        pausedByMenu_ = false;
+        input_.setPaused(paused);
+    }
+    bool muted() const { return input_.muted(); }
+    void setMuted(bool muted) { input_.setMuted(muted); }
 
     // Whether the mouse may reach the device (not while paused).
     bool mouseReachesDevice() const { return !paused(); }
+
+    // The choice to pause while the pop-up menu is open; off at first.
+    void setPauseWhileMenuOpen(bool pause) { pauseWhileMenuOpen_ = pause; }
+    bool pauseWhileMenuOpen() const { return pauseWhileMenuOpen_; }
+    // The pop-up menu opened or closed: with the choice on, a game stands
+    // still while it is open, as after the player's pause, and goes on when
+    // it closes (unless the player had paused it before).
+    void menuShown(bool shown);
 
 signals:
     void pausedChanged(bool paused);
     void mutedChanged(bool muted);
 
 private:
-    void releaseHeld();
-    void releaseOnDevice(ControlAction action);
-
-    Device& device_;
-    DeviceDriver& driver_;
-    Hooks hooks_;
     ControlBindings bindings_;
-    bool muted_ = false;
-    // The actions held down now, each by how many keys or chords.
-    std::map<ControlAction, int> held_;
-    // Held actions whose release the device had when it was paused.
-    std::set<ControlAction> endedByPause_;
+    controls::ActionInput input_;
     // Which action each key down started.
     std::map<int, ControlAction> keyActions_;
-    // Controller buttons down, and the action each chord started.
-    std::set<PadButton> padDown_;
-    std::map<PadButton, ControlAction> padActions_;
+    bool pauseWhileMenuOpen_ = false;
+    bool pausedByMenu_ = false;
 };
 
 }  // namespace zelvora::desktop

@@ -3,22 +3,50 @@
 #include <SDL.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "desktop/app/trace.h"
 #include "desktop/input/gamepads.h"
 
 namespace zelvora::desktop {
+namespace {
+
+// A command is a few words; a longer line is no command.
+constexpr qsizetype kLongestLine = 128;
+// Read at each wake-up, so that a writer that never stops shares the
+// interface thread with everything else.
+constexpr std::size_t kReadAtOnce = 512;
+// A pipe that keeps sending what is no command is not a test's: it is shut.
+constexpr int kMostUnknownLines = 16;
+
+bool isPipe(int fd) {
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 && S_ISFIFO(info.st_mode);
+}
+
+}  // namespace
 
 std::unique_ptr<VirtualController> VirtualController::fromEnvironment(Gamepads& gamepads) {
     const QByteArray path = qgetenv("ZELVORA_TEST_CONTROLLER");
     if (path.isEmpty()) return nullptr;
+    // Only a named pipe: anything else (a device, a file) is not opened for
+    // writing, and not read. Looked at before opening, and again after.
+    struct stat info {};
+    if (::stat(path.constData(), &info) != 0 || !S_ISFIFO(info.st_mode)) {
+        std::fprintf(stderr, "zelvora: ZELVORA_TEST_CONTROLLER is ignored: %s is not a named pipe\n", path.constData());
+        return nullptr;
+    }
     // Opened for writing too, so that the pipe stays open between writers.
-    const int fd = ::open(path.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        std::fprintf(stderr, "zelvora: cannot open the test controller's pipe %s\n", path.constData());
+    const int fd = ::open(path.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0 || !isPipe(fd)) {
+        std::fprintf(stderr, "zelvora: cannot open the test controller's pipe %s: %s\n", path.constData(),
+                     fd < 0 ? std::strerror(errno) : "it is not a named pipe");
+        if (fd >= 0) ::close(fd);
         return nullptr;
     }
     return std::unique_ptr<VirtualController>(new VirtualController(gamepads, fd));
@@ -35,18 +63,27 @@ VirtualController::~VirtualController() {
 }
 
 void VirtualController::readCommands() {
-    char buffer[512];
-    ssize_t got = 0;
-    while ((got = ::read(fd_, buffer, sizeof buffer)) > 0) pending_.append(buffer, got);
+    char buffer[kReadAtOnce];
+    const ssize_t got = ::read(fd_, buffer, sizeof buffer);
+    if (got <= 0) return;
+    pending_.append(buffer, got);
     qsizetype end = 0;
     while ((end = pending_.indexOf('\n')) >= 0) {
         const QByteArray line = pending_.left(end).trimmed();
         pending_.remove(0, end + 1);
-        if (!line.isEmpty()) run(line);
+        if (!line.isEmpty() && !run(line)) ++unknownLines_;
+    }
+    if (pending_.size() > kLongestLine) {
+        pending_.clear();
+        ++unknownLines_;
+    }
+    if (unknownLines_ >= kMostUnknownLines) {
+        std::fprintf(stderr, "zelvora: the test controller's pipe sends no commands; it is no longer read\n");
+        notifier_.setEnabled(false);
     }
 }
 
-void VirtualController::run(const QByteArray& line) {
+bool VirtualController::run(const QByteArray& line) {
     const QList<QByteArray> words = line.split(' ');
     auto* joystick = static_cast<SDL_Joystick*>(joystick_);
     if (words[0] == "attach") {
@@ -55,18 +92,19 @@ void VirtualController::run(const QByteArray& line) {
         detach();
     } else if ((words[0] == "down" || words[0] == "up") && words.size() == 2 && joystick != nullptr) {
         const SDL_GameControllerButton button = SDL_GameControllerGetButtonFromString(words[1].constData());
-        if (button == SDL_CONTROLLER_BUTTON_INVALID) return;
+        if (button == SDL_CONTROLLER_BUTTON_INVALID) return false;
         trace::record("pad-command", button, words[0] == "down");
         SDL_JoystickSetVirtualButton(joystick, button, words[0] == "down" ? 1 : 0);
     } else if (words[0] == "axis" && words.size() == 3 && joystick != nullptr) {
         const SDL_GameControllerAxis axis = SDL_GameControllerGetAxisFromString(words[1].constData());
-        if (axis == SDL_CONTROLLER_AXIS_INVALID) return;
+        if (axis == SDL_CONTROLLER_AXIS_INVALID) return false;
         SDL_JoystickSetVirtualAxis(joystick, axis, static_cast<Sint16>(words[2].toInt()));
     } else {
         std::fprintf(stderr, "zelvora: the test controller does not know \"%s\"\n", line.constData());
-        return;
+        return false;
     }
     gamepads_.pollNow();
+    return true;
 }
 
 int attachVirtualGameController() {

@@ -6,7 +6,11 @@
 //   down NAME | up NAME        a button by SDL's name (a, b, dpleft, back ...)
 //   axis NAME VALUE            an axis (leftx, lefty ...), -32768 to 32767
 //
-// Without the variable nothing of this is made.
+// Without the variable nothing of this is made. A path that is not a named
+// pipe is neither opened nor read (a stray variable naming /dev/zero or a
+// file); a pipe is read a little at each wake-up, a line longer than a
+// command is dropped, and a pipe that sends mostly what is no command is
+// shut, so no writer can hold the program or make it grow.
 #pragma once
 
 #include <QObject>
@@ -25,14 +29,15 @@ int attachVirtualGameController();
 class VirtualController : public QObject {
     Q_OBJECT
 public:
-    // Made only when the variable names a pipe; null otherwise.
+    // Made only when the variable names a named pipe; null otherwise.
     static std::unique_ptr<VirtualController> fromEnvironment(Gamepads& gamepads);
     ~VirtualController() override;
 
 private:
     VirtualController(Gamepads& gamepads, int fd);
     void readCommands();
-    void run(const QByteArray& line);
+    // Whether the line was a command.
+    bool run(const QByteArray& line);
     void attach();
     void detach();
 
@@ -40,6 +45,7 @@ private:
     int fd_;
     QSocketNotifier notifier_;
     QByteArray pending_;
+    int unknownLines_ = 0;
     int index_ = -1;
     void* joystick_ = nullptr;  // SDL_Joystick
 };

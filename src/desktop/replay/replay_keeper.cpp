@@ -4,9 +4,20 @@
 
 #include "core/app/device.h"
 
+#include <iostream>
+
 namespace zelvora::desktop {
 
-void ReplayKeeper::showNonModal(const QString& text) { showNonModalWarning(text); }
+void ReplayKeeper::showInBox(const QString& text) {
+    // One box: a loss told while the last one is still up updates it.
+    if (box_) {
+        box_->setText(text);
+        box_->raise();
+        return;
+    }
+    box_ = showNonModalWarning(text);
+    box_->setObjectName(QStringLiteral("ReplayNotKeptBox"));
+}
 
 ReplayKeeper::ReplayKeeper(std::filesystem::path folder, GameRunning gameRunning, Show show)
     : catalogue_(std::move(folder)), gameRunning_(std::move(gameRunning)), show_(std::move(show)) {
@@ -25,6 +36,7 @@ ReplayKeeper::~ReplayKeeper() {
 }
 
 void ReplayKeeper::keep(replay::Replay replay) {
+    if (!replay::worthKeeping(replay)) return;
     {
         std::lock_guard lock(mutex_);
         queue_.push_back(std::move(replay));
@@ -50,6 +62,13 @@ void ReplayKeeper::work() {
         if (error) {
             QMetaObject::invokeMethod(
                 this, [this, text = *error] { failed(text); }, Qt::QueuedConnection);
+        } else {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (kept_) kept_();
+                },
+                Qt::QueuedConnection);
         }
         lock.lock();
         writing_ = false;
@@ -58,8 +77,11 @@ void ReplayKeeper::work() {
 }
 
 void ReplayKeeper::failed(const std::string& error) {
-    if (told_ || pending_) return;
-    pending_ = QStringLiteral("Your games are not kept as replays.\n\n%1.").arg(QString::fromStdString(error));
+    std::cerr << "zelvora: a game is not kept as a replay: " << error << std::endl;
+    ++lostSinceTold_;
+    const QString what = lostSinceTold_ == 1 ? QStringLiteral("A game was not kept as a replay.")
+                                             : QStringLiteral("%1 games were not kept as replays.").arg(lostSinceTold_);
+    pending_ = QStringLiteral("%1\n\n%2.").arg(what, QString::fromStdString(error));
     showWhenNoGameRuns();
 }
 
@@ -69,10 +91,13 @@ void ReplayKeeper::showWhenNoGameRuns() {
         noticeTimer_.start(250);
         return;
     }
-    told_ = true;
+    lostSinceTold_ = 0;
     const QString text = *pending_;
     pending_.reset();
-    show_(text);
+    if (show_)
+        show_(text);
+    else
+        showInBox(text);
 }
 
 }  // namespace zelvora::desktop

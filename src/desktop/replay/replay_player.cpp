@@ -67,6 +67,23 @@ void ReplayPlayer::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.scale(1.0 / scale.pixelRatio(), 1.0 / scale.pixelRatio());
     renderer_.paint(painter, QRect(QPoint(0, 0), scale.pixelSize()), run_->device().face());
+    if (paused_) paintPausedMark(painter);
+}
+
+void ReplayPlayer::paintPausedMark(QPainter& painter) const {
+    // As on the program's face: a label on the case below the screen, between
+    // the arrow buttons, the LCD left as the replay stands.
+    painter.resetTransform();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(20, 20, 20, 220));
+    painter.drawRoundedRect(pausedMarkArea(), 8, 8);
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPixelSize(20);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(pausedMarkArea(), Qt::AlignCenter, QStringLiteral("PAUSED"));
 }
 
 void ReplayPlayer::keyPressEvent(QKeyEvent* event) {
@@ -74,6 +91,7 @@ void ReplayPlayer::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Space:
         paused_ = !paused_;
         if (paused_) silence();
+        update(pausedMarkArea().toAlignedRect());
         break;
     case Qt::Key_Plus:
     case Qt::Key_Equal: speed_ = std::min(kFastest, speed_ * 2); break;

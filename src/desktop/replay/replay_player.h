@@ -1,10 +1,11 @@
 // A window that plays a replay in real time, with its sounds, on a device of
 // its own: the program's device takes no part and hears nothing. Space
-// pauses and resumes, + and - step the speed through 1x, 2x, 4x and 8x, Esc
+// pauses and resumes (PAUSED shows on the case meanwhile), + and - step the speed through 1x, 2x, 4x and 8x, Esc
 // or closing the window stops.
 #pragma once
 
 #include <QElapsedTimer>
+#include <QRectF>
 #include <QTimer>
 #include <QWidget>
 
@@ -15,6 +16,8 @@
 #include "desktop/face/face_scale.h"
 #include "desktop/replay/shared_sound.h"
 #include "replay/replay_run.h"
+
+class QPainter;
 
 namespace zelvora::desktop {
 
@@ -29,6 +32,8 @@ public:
     int speed() const { return speed_; }
     bool paused() const { return paused_; }
     const replay::ReplayRun& run() const { return *run_; }
+    // Where PAUSED shows while the replay is paused, in the window's coordinates.
+    static QRectF pausedMarkArea() { return {190, 330, 180, 40}; }
     // Moves the replay on by `realMs` of real time at the current speed.
     void advance(std::int64_t realMs);
 
@@ -43,6 +48,7 @@ protected:
 private:
     void frame();
     void showState();
+    void paintPausedMark(QPainter& painter) const;
     void silence();
 
     SharedSound sound_;

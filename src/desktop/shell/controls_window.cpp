@@ -65,6 +65,9 @@ ControlsWindow::ControlsWindow(QWidget* parent) : QDialog(parent) {
 
     pauseOnFocusLoss_ = new QCheckBox(QStringLiteral("&Pause when the program loses the focus"), this);
     connect(pauseOnFocusLoss_, &QCheckBox::toggled, this, &ControlsWindow::pauseOnFocusLossChanged);
+    pauseWhileMenuOpen_ = new QCheckBox(QStringLiteral("Pause while the &menu is open"), this);
+    pauseWhileMenuOpen_->setObjectName(QStringLiteral("pauseWhileMenuOpen"));
+    connect(pauseWhileMenuOpen_, &QCheckBox::toggled, this, &ControlsWindow::pauseWhileMenuOpenChanged);
 
     auto* buttons = new QHBoxLayout;
     for (QPushButton* button : {setKey_, setPad_, clear, defaults}) buttons->addWidget(button);
@@ -74,6 +77,7 @@ ControlsWindow::ControlsWindow(QWidget* parent) : QDialog(parent) {
     layout->addWidget(table_);
     layout->addWidget(note_);
     layout->addWidget(pauseOnFocusLoss_);
+    layout->addWidget(pauseWhileMenuOpen_);
     layout->addLayout(buttons);
     setNote(
         QStringLiteral("Pick an action, then Set key or Set controller button, and press it. "
@@ -95,6 +99,13 @@ void ControlsWindow::setPauseOnFocusLoss(bool pause) {
 
 bool ControlsWindow::pauseOnFocusLoss() const { return pauseOnFocusLoss_->isChecked(); }
 
+void ControlsWindow::setPauseWhileMenuOpen(bool pause) {
+    const QSignalBlocker quiet(pauseWhileMenuOpen_);
+    pauseWhileMenuOpen_->setChecked(pause);
+}
+
+bool ControlsWindow::pauseWhileMenuOpen() const { return pauseWhileMenuOpen_->isChecked(); }
+
 void ControlsWindow::selectAction(ControlAction action) { table_->selectRow(static_cast<int>(action)); }
 
 std::optional<ControlAction> ControlsWindow::selected() const {
@@ -111,7 +122,7 @@ void ControlsWindow::refresh() {
             if (item == nullptr) table_->setItem(row, column, item = new QTableWidgetItem);
             item->setText(text);
         };
-        set(0, QString::fromUtf8(info.label));
+        set(0, QString::fromStdString(controls::actionLabel(info.action)));
         set(kKeyColumn, noneText(keyLabel(bindings_.key(info.action))));
         set(kPadColumn, noneText(padChordLabel(bindings_.pad(info.action))));
     }

@@ -27,6 +27,9 @@ public:
     // The choice to pause when no window of the program is active.
     void setPauseOnFocusLoss(bool pause);
     bool pauseOnFocusLoss() const;
+    // The choice to pause while the pop-up menu is open.
+    void setPauseWhileMenuOpen(bool pause);
+    bool pauseWhileMenuOpen() const;
     const ControlBindings& bindings() const { return bindings_; }
 
     // Picks the action whose row is selected, and waits for its new key or
@@ -47,6 +50,7 @@ signals:
     // The player changed a binding; the bindings as they now are.
     void bindingsChanged(const zelvora::desktop::ControlBindings& bindings);
     void pauseOnFocusLossChanged(bool pause);
+    void pauseWhileMenuOpenChanged(bool pause);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -66,6 +70,7 @@ private:
     QPushButton* setKey_ = nullptr;
     QPushButton* setPad_ = nullptr;
     QCheckBox* pauseOnFocusLoss_ = nullptr;
+    QCheckBox* pauseWhileMenuOpen_ = nullptr;
     Listening listening_ = Listening::None;
     std::set<PadButton> padHeld_;
     std::vector<PadButton> padChord_;

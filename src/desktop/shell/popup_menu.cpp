@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "controls/action_registry.h"
+
 namespace zelvora::desktop {
 
 namespace {
@@ -23,7 +25,8 @@ PopupMenu::PopupMenu(QWidget* parent) : QMenu(parent) {
         // sequence is registered, so a key press never reaches this menu
         // while it is closed.
         QString text = toQString(entry.caption);
-        if (!entry.shortcutText.empty()) text += QLatin1Char('\t') + toQString(entry.shortcutText);
+        if (const auto action = controls::menuItemAction(entry.id))
+            text += QLatin1Char('\t') + toQString(controls::shortcutText(*action));
         QAction* action = addAction(text);
         action->setObjectName(toQString(entry.name));
         action->setEnabled(entry.enabled);
@@ -45,7 +48,8 @@ PopupMenu::PopupMenu(QWidget* parent) : QMenu(parent) {
     replays_ = addAction(QStringLiteral("Replays..."));
     replays_->setObjectName(QStringLiteral("PM_Replays"));
     connect(replays_, &QAction::triggered, this, &PopupMenu::replaysChosen);
-    fullScreen_ = addAction(QStringLiteral("Full screen\tF11"));
+    fullScreen_ =
+        addAction(QStringLiteral("Full screen\t") + toQString(controls::shortcutText(controls::Action::FullScreen)));
     fullScreen_->setObjectName(QStringLiteral("PM_FullScreen"));
     fullScreen_->setCheckable(true);
     onTop_ = addAction(QStringLiteral("Always on top"));

@@ -23,9 +23,10 @@ std::string noDevice(const char* what, const char* reason) {
     return std::string("No sound device: ") + what + " (" + (reason && *reason ? reason : "no reason given") + ").";
 }
 
-// How the desktop's mixer lists the stream. PulseAudio and PipeWire's pulse
-// server take the icon and the role from the client's properties
-// (PULSE_PROP_OVERRIDE, set at start); SDL's own hints name the rest.
+// How the desktop's mixer lists the stream: SDL's hints give the sound
+// server the program's name, the stream's name and (on PipeWire) its role;
+// the rest comes from the client's properties (PULSE_PROP_OVERRIDE, set at
+// start).
 void nameTheStream() {
     SDL_SetHint(SDL_HINT_APP_NAME, kApplicationTitle);
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, kApplicationTitle);
@@ -108,8 +109,36 @@ std::string audioDriverName() {
 
 void restartAudio() { SDL_QuitSubSystem(SDL_INIT_AUDIO); }
 
-std::future<AudioOpening> openAudioDeviceInBackground() {
-    return std::async(std::launch::async, [] { return openAudioDevice(); });
+AudioDeviceThread::AudioDeviceThread() : thread_([this] { run(); }) {}
+
+AudioDeviceThread::~AudioDeviceThread() {
+    {
+        const std::lock_guard lock(mutex_);
+        ending_ = true;
+    }
+    posted_.notify_one();
+    thread_.join();
+}
+
+void AudioDeviceThread::post(std::function<void()> job) {
+    {
+        const std::lock_guard lock(mutex_);
+        jobs_.push_back(std::move(job));
+    }
+    posted_.notify_one();
+}
+
+void AudioDeviceThread::run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        posted_.wait(lock, [this] { return ending_ || !jobs_.empty(); });
+        if (jobs_.empty()) return;
+        std::function<void()> job = std::move(jobs_.front());
+        jobs_.pop_front();
+        lock.unlock();
+        job();
+        lock.lock();
+    }
 }
 
 }  // namespace zelvora::desktop

@@ -6,12 +6,15 @@
 
 #include <SDL2/SDL_audio.h>
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
-#include <future>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
+#include <thread>
 
 namespace zelvora::desktop {
 
@@ -80,8 +83,28 @@ std::string audioDriverName();
 // may be open.
 void restartAudio();
 
-// Opens the device on a thread of its own (the sound system takes a few
-// round trips to answer). Nothing else may touch SDL until it is done.
-std::future<AudioOpening> openAudioDeviceInBackground();
+// Where SDL's audio is started, opened, closed and ended: one job after
+// another on one thread of its own. SDL 2 keeps its table of open devices
+// without a lock, so no two of these may run at once; and each may wait on
+// the sound system (a few round trips to open, up to a second to close).
+class AudioDeviceThread {
+public:
+    AudioDeviceThread();
+    // Runs the jobs already posted, then ends the thread.
+    ~AudioDeviceThread();
+    AudioDeviceThread(const AudioDeviceThread&) = delete;
+    AudioDeviceThread& operator=(const AudioDeviceThread&) = delete;
+
+    void post(std::function<void()> job);
+
+private:
+    void run();
+
+    std::mutex mutex_;
+    std::condition_variable posted_;
+    std::deque<std::function<void()>> jobs_;
+    bool ending_ = false;
+    std::thread thread_;
+};
 
 }  // namespace zelvora::desktop

@@ -4,6 +4,7 @@
 
 #include "desktop/sound/cue_path.h"
 #include "desktop/sound/resampler.h"
+#include "desktop/sound/sound_presence.h"
 #include "desktop/sound/wav_file.h"
 
 namespace zelvora::desktop {
@@ -12,9 +13,6 @@ namespace {
 // How often an open device is looked at: whether it was lost, and how long
 // it has been silent. Only while it is open, so never in clock mode.
 constexpr std::chrono::milliseconds kWatchInterval{200};
-// The cues are converted once the first window is on the screen; nothing
-// plays before PLAY.
-constexpr std::chrono::milliseconds kConvertAfter{500};
 
 // Told after a heading that the game goes on without sound.
 constexpr const char* kLossNotice =
@@ -25,24 +23,23 @@ std::size_t index(Cue cue) { return static_cast<std::size_t>(cue); }
 
 }  // namespace
 
-SdlSoundOutput::SdlSoundOutput(std::vector<std::filesystem::path> searchFolders, std::future<AudioOpening> opening)
-    : searchFolders_(std::move(searchFolders)), opening_(std::move(opening)) {
+SdlSoundOutput::SdlSoundOutput(std::vector<std::filesystem::path> searchFolders)
+    : searchFolders_(std::move(searchFolders)), absent_(missingSoundSystem(SoundPlaces::fromEnvironment())) {
     watchTimer_.setInterval(kWatchInterval);
     QObject::connect(&watchTimer_, &QTimer::timeout, [this] { watch(); });
-    convertTimer_.setSingleShot(true);
-    convertTimer_.setInterval(kConvertAfter);
-    QObject::connect(&convertTimer_, &QTimer::timeout, [this] { startConverting(); });
 }
-
-SdlSoundOutput::SdlSoundOutput(const std::filesystem::path& baseDir)
-    : SdlSoundOutput(std::vector<std::filesystem::path>{baseDir}) {}
 
 SdlSoundOutput::~SdlSoundOutput() {
     watchTimer_.stop();
-    if (opening_.valid()) opening_.get();
-    if (device_) device_->setRenderer(nullptr);
-    device_.reset();
-    finishClosing();
+    closeDevice();
+    // Runs the opening and the closing under way; a device opened meanwhile
+    // closes with its future, after the thread has ended.
+    deviceThread_.reset();
+}
+
+void SdlSoundOutput::post(std::function<void()> job) {
+    if (!deviceThread_) deviceThread_ = std::make_unique<AudioDeviceThread>();
+    deviceThread_->post(std::move(job));
 }
 
 // The mixer is the audio thread's too while a device is open.
@@ -53,20 +50,95 @@ auto SdlSoundOutput::withMixer(Action action) const {
     return action(mixer_);
 }
 
-void SdlSoundOutput::chooseNow() {
-    if (chosen_) return;
-    chosen_ = true;
-    AudioOpening opening = opening_.valid() ? opening_.get() : openAudioDevice();
-    if (!opening.device) {
-        problem_ = std::move(opening.error);
-        return;
+std::optional<std::string> SdlSoundOutput::open(Cue cue, const std::string& path) {
+    const std::filesystem::path file = locateCueFile(path, searchFolders_);
+    if (absent_) return cannotPlayMessage(file, *absent_);
+    if (problem_) return cannotPlayMessage(file, *problem_);
+    WavLoadResult loaded = loadWavFile(file);
+    if (!loaded.sound) return loaded.error;
+    if (firstFile_.empty()) firstFile_ = file;
+    if (mixRate_ > 0) {
+        // Opened after the device: converted here, to the rate it keeps.
+        std::vector<std::int16_t> samples = resample(loaded.sound->samples, loaded.sound->sampleRate, mixRate_);
+        withMixer([&](CueMixer& mixer) { mixer.load(cue, std::move(samples)); });
+    } else {
+        decoded_[index(cue)] = std::move(loaded.sound);
     }
-    mixRate_ = opening.device->rate();
-    take(std::move(opening));
+    open_[index(cue)] = true;
+    return std::nullopt;
 }
 
-void SdlSoundOutput::take(AudioOpening opening) {
-    device_ = std::move(opening.device);
+void SdlSoundOutput::openDevice() {
+    if (openingBegun_ || absent_) return;
+    openingBegun_ = true;
+    beginOpening(false);
+}
+
+bool SdlSoundOutput::awaitDevice() {
+    openDevice();
+    if (opening_.valid()) {
+        opening_.wait();
+        takeOpening();
+    }
+    return device_ != nullptr;
+}
+
+// The first opening lets the device choose its rate and converts the cues
+// to it; later ones keep that rate. After a loss, SDL's audio is started
+// afresh first, as its connection to the sound system may have gone too.
+void SdlSoundOutput::beginOpening(bool restartFirst) {
+    auto promise = std::make_shared<std::promise<Opened>>();
+    opening_ = promise->get_future();
+    auto sounds = std::make_shared<std::array<std::optional<PcmSound>, kCueCount>>(std::move(decoded_));
+    decoded_ = {};
+    post([this, promise, sounds, restartFirst, rate = mixRate_] {
+        if (restartFirst) restartAudio();
+        Opened opened{openAudioDevice(rate), {}};
+        if (opened.opening.device) {
+            for (std::size_t cue = 0; cue < kCueCount; ++cue) {
+                const std::optional<PcmSound>& sound = (*sounds)[cue];
+                if (sound)
+                    opened.converted[cue] = resample(sound->samples, sound->sampleRate, opened.opening.device->rate());
+            }
+        }
+        promise->set_value(std::move(opened));
+        // arrival_ outlives the thread: the output's end waits for it.
+        QMetaObject::invokeMethod(
+            &arrival_, [this] { takeOpening(); }, Qt::QueuedConnection);
+    });
+}
+
+void SdlSoundOutput::takeOpening() {
+    if (!opening_.valid() || opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    Opened opened = opening_.get();
+    for (std::size_t cue = 0; cue < kCueCount; ++cue)
+        if (opened.converted[cue]) mixer_.load(static_cast<Cue>(cue), std::move(*opened.converted[cue]));
+    if (!opened.opening.device) {
+        openingFailed(std::move(opened.opening.error));
+        return;
+    }
+    mixRate_ = opened.opening.device->rate();
+    lost_ = false;
+    retryAfter_ = firstRetryAfter_;
+    take(std::move(opened.opening.device));
+}
+
+void SdlSoundOutput::openingFailed(std::string error) {
+    mixer_.stopAll();
+    if (mixRate_ == 0) {
+        // The first opening: no cue will sound in this run.
+        problem_ = std::move(error);
+        if (unavailableListener_ && !firstFile_.empty()) unavailableListener_(cannotPlayMessage(firstFile_, *problem_));
+    } else if (!lost_) {
+        loseDevice();
+    } else {
+        retryAfter_ = std::min(2 * retryAfter_, kLastRetryAfter);
+        retryAt_ = Clock::now() + retryAfter_;
+    }
+}
+
+void SdlSoundOutput::take(std::unique_ptr<SdlAudioDevice> device) {
+    device_ = std::move(device);
     device_->setRenderer([this](std::span<std::int16_t> out) { render(out); });
     device_->setPaused(false);
     lastSound_ = Clock::now();
@@ -80,54 +152,22 @@ void SdlSoundOutput::render(std::span<std::int16_t> out) {
     if (muted_.load(std::memory_order_relaxed)) std::fill(out.begin(), out.end(), std::int16_t{0});
 }
 
-std::optional<std::string> SdlSoundOutput::open(Cue cue, const std::string& path) {
-    chooseNow();
-    const std::filesystem::path file = locateCueFile(path, searchFolders_);
-    if (problem_) return cannotPlayMessage(file, *problem_);
-    WavLoadResult loaded = loadWavFile(file);
-    if (!loaded.sound) return loaded.error;
-    decoded_[index(cue)] = std::move(loaded.sound);
-    if (!convertTimer_.isActive()) convertTimer_.start();
-    open_[index(cue)] = true;
-    return std::nullopt;
-}
-
-void SdlSoundOutput::startConverting() {
-    for (std::size_t cue = 0; cue < kCueCount; ++cue) {
-        if (!decoded_[cue]) continue;
-        converting_[cue] = std::async(std::launch::async, [sound = std::move(*decoded_[cue]), rate = mixRate_] {
-            return resample(sound.samples, sound.sampleRate, rate);
-        });
-        decoded_[cue].reset();
-    }
-}
-
-void SdlSoundOutput::finishConverting(Cue cue) {
-    if (decoded_[index(cue)]) startConverting();
-    std::future<std::vector<std::int16_t>>& converting = converting_[index(cue)];
-    if (!converting.valid()) return;
-    std::vector<std::int16_t> samples = converting.get();
-    withMixer([&](CueMixer& mixer) { mixer.load(cue, std::move(samples)); });
-}
-
 void SdlSoundOutput::play(Cue cue) {
-    if (!isOpen(cue) || !ensureDevice()) return;
-    finishConverting(cue);
+    if (!isOpen(cue)) return;
+    // Before the first opening is done the cues are not converted yet.
+    if (mixRate_ == 0 && !awaitDevice()) return;
+    if (!ensureDevice()) return;
     withMixer([cue](CueMixer& mixer) { mixer.play(cue); });
     lastSound_ = Clock::now();
 }
 
 void SdlSoundOutput::stop(Cue cue) {
-    finishConverting(cue);
     withMixer([cue](CueMixer& mixer) { mixer.stop(cue); });
 }
 
 void SdlSoundOutput::rewind(Cue cue) {
-    finishConverting(cue);
     withMixer([cue](CueMixer& mixer) { mixer.rewind(cue); });
 }
-
-void SdlSoundOutput::setMuted(bool muted) { muted_.store(muted, std::memory_order_relaxed); }
 
 bool SdlSoundOutput::isSounding(Cue cue) const {
     return withMixer([cue](const CueMixer& mixer) { return mixer.isSounding(cue); });
@@ -137,35 +177,18 @@ std::size_t SdlSoundOutput::position(Cue cue) const {
     return withMixer([cue](const CueMixer& mixer) { return mixer.position(cue); });
 }
 
-// A device for a play: the open one, else one opened now (closed while idle,
-// or lost and due for another try).
+// Whether a play may sound: on the open device, or on one being opened for
+// it (the device was closed while idle). A lost device is tried again only
+// when that is due, and the play meanwhile is not heard.
 bool SdlSoundOutput::ensureDevice() {
     if (device_ && device_->lost()) loseDevice();
     if (device_) return true;
     if (problem_ || mixRate_ == 0) return false;
-    const Clock::time_point now = Clock::now();
-    if (lost_ && now < retryAt_) return false;
-    // A device being closed may take the sound server's whole buffer (over a
-    // second on a quiet server) to go; the new one need not wait for it,
-    // unless SDL's audio is started afresh.
-    if (lost_) {
-        finishClosing();
-        restartAudio();
+    if (!opening_.valid()) {
+        if (lost_ && Clock::now() < retryAt_) return false;
+        beginOpening(lost_);
     }
-    AudioOpening opening = openAudioDevice(mixRate_);
-    if (!opening.device) {
-        if (!lost_) {
-            loseDevice();
-        } else {
-            retryAfter_ = std::min(2 * retryAfter_, kLastRetryAfter);
-            retryAt_ = now + retryAfter_;
-        }
-        return false;
-    }
-    lost_ = false;
-    retryAfter_ = firstRetryAfter_;
-    take(std::move(opening));
-    return true;
+    return !lost_;
 }
 
 void SdlSoundOutput::watch() {
@@ -195,17 +218,13 @@ void SdlSoundOutput::loseDevice() {
 }
 
 // Closing waits for the sound system to play out what it holds (from some
-// 30 ms to over a second), so it is done on a thread of its own.
+// 30 ms to over a second), so it is done on the device thread, before any
+// opening that comes after it.
 void SdlSoundOutput::closeDevice() {
     watchTimer_.stop();
     if (!device_) return;
     device_->setRenderer(nullptr);
-    finishClosing();
-    closing_ = std::async(std::launch::async, [device = std::move(device_)]() mutable { device.reset(); });
-}
-
-void SdlSoundOutput::finishClosing() {
-    if (closing_.valid()) closing_.get();
+    post([device = std::shared_ptr<SdlAudioDevice>(std::move(device_))]() mutable { device.reset(); });
 }
 
 }  // namespace zelvora::desktop

@@ -4,9 +4,15 @@
 // Lives on the interface thread, inside a running Qt event loop. Play, Stop
 // and Rewind change the players under the device's lock and return at once;
 // SDL's audio thread renders the mix from them, up to one buffer (about
-// 11 ms) ahead of what is heard. Each cue file is read and decoded once, and
-// converted once to the rate the device was first opened at, which every
-// later opening keeps.
+// 11 ms) ahead of what is heard.
+//
+// A machine with no sound system at all is known at once, before SDL's
+// audio starts (missingSoundSystem), and every open says so. Otherwise each
+// cue file is read and decoded at its open, and the device is opened once
+// the program asks (openDevice, after its first window is up) or a cue first
+// plays: on the device thread (AudioDeviceThread), where the cues are then
+// converted, once, to the rate the device opened at, which every later
+// opening keeps. A device that cannot be opened then is told once.
 //
 // Idle costs nothing: a device that has played nothing for a while is closed
 // (an open one, even paused, keeps SDL's thread feeding the sound system
@@ -16,6 +22,7 @@
 // growing interval allows.
 #pragma once
 
+#include <QObject>
 #include <QTimer>
 
 #include <array>
@@ -29,44 +36,53 @@
 #include <string>
 #include <vector>
 
+#include "core/platform/ports.h"
 #include "desktop/sound/cue_mixer.h"
-#include "desktop/sound/desktop_sound.h"
 #include "desktop/sound/sdl_audio_device.h"
 #include "desktop/sound/wav_file.h"
 
 namespace zelvora::desktop {
 
-class SdlSoundOutput final : public DesktopSound {
+class SdlSoundOutput final : public SoundOutput {
 public:
-    using LossListener = std::function<void(const std::string& notice)>;
+    using Listener = std::function<void(const std::string& notice)>;
 
     // Cue paths are looked up in each folder in turn (locateCueFile); an
     // empty folder stands for the working directory at the time of opening.
-    // `opening` is a device opening under way (openAudioDeviceInBackground);
-    // without one the device is opened when first needed.
-    explicit SdlSoundOutput(std::vector<std::filesystem::path> searchFolders, std::future<AudioOpening> opening = {});
-    // Cue paths resolved against baseDir (the working directory when empty).
-    explicit SdlSoundOutput(const std::filesystem::path& baseDir = {});
+    explicit SdlSoundOutput(std::vector<std::filesystem::path> searchFolders);
     ~SdlSoundOutput() override;
     SdlSoundOutput(const SdlSoundOutput&) = delete;
     SdlSoundOutput& operator=(const SdlSoundOutput&) = delete;
 
-    void chooseNow() override;
     std::optional<std::string> open(Cue cue, const std::string& path) override;
     void play(Cue cue) override;
     void stop(Cue cue) override;
     void rewind(Cue cue) override;
-    void setMuted(bool muted) override;
+    // Silences the mixed output, or lets it be heard again. The players go
+    // on as they would: a cue that plays while muted is heard from where it
+    // has got to when the sound comes back.
+    void setMuted(bool muted) { muted_.store(muted, std::memory_order_relaxed); }
+
+    // Begins opening the device on the device thread; the cues opened by
+    // then are converted there. Does nothing after the first time, or when
+    // there is no sound system.
+    void openDevice();
+    // Waits for the first opening (begun now if it was not) and takes its
+    // device; whether a device is open.
+    bool awaitDevice();
 
     // Told once each time the device is lost, with a text for the user.
-    void setLossListener(LossListener listener) { lossListener_ = std::move(listener); }
+    void setLossListener(Listener listener) { lossListener_ = std::move(listener); }
+    // Told once when the first opening fails although a sound system seemed
+    // there: the text an open refused for the same reason would have had.
+    void setUnavailableListener(Listener listener) { unavailableListener_ = std::move(listener); }
 
     bool isOpen(Cue cue) const { return open_[static_cast<std::size_t>(cue)]; }
     bool isSounding(Cue cue) const;
     // Where the cue stands, in samples at the mix rate: past 0 once any of it
     // was rendered, at its end once it played out.
     std::size_t position(Cue cue) const;
-    // The rate, in samples per second, the cues are mixed at; 0 without a device.
+    // The rate, in samples per second, the cues are mixed at; 0 before a device opened.
     int mixRate() const { return mixRate_; }
     bool deviceOpen() const { return device_ != nullptr; }
     // The device was lost, and no play has opened it again since.
@@ -83,39 +99,43 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
+    // What an opening on the device thread hands back: the device, and the
+    // cues it was given converted to its rate.
+    struct Opened {
+        AudioOpening opening;
+        std::array<std::optional<std::vector<std::int16_t>>, kCueCount> converted;
+    };
 
-    void take(AudioOpening opening);
-    void startConverting();
-    void finishConverting(Cue cue);
+    void beginOpening(bool restartFirst);
+    void takeOpening();
+    void openingFailed(std::string error);
+    void take(std::unique_ptr<SdlAudioDevice> device);
     bool ensureDevice();
     void watch();
     void loseDevice();
     void closeDevice();
-    void finishClosing();
     void render(std::span<std::int16_t> out);
     template <typename Action>
     auto withMixer(Action action) const;
 
     std::vector<std::filesystem::path> searchFolders_;
-    std::future<AudioOpening> opening_;
-    bool chosen_ = false;
+    std::optional<std::string> absent_;   // no sound system, known before any opening
     std::optional<std::string> problem_;  // why no cue can sound at all
+    std::filesystem::path firstFile_;     // named when the first opening fails
     int mixRate_ = 0;
 
     // Shared with SDL's audio thread while a device is open: changed only
     // under the device's lock.
     mutable CueMixer mixer_;
     std::array<bool, kCueCount> open_{};
-    // Each opened cue's conversion to the mix rate, on a thread of its own
-    // once the windows are up, so that it stays off the way to the first
-    // window; it joins the mixer when the cue is first used.
+    // Decoded cues that wait for the first opening, which converts them.
     std::array<std::optional<PcmSound>, kCueCount> decoded_;
-    std::array<std::future<std::vector<std::int16_t>>, kCueCount> converting_;
-    QTimer convertTimer_;
     std::atomic<bool> muted_{false};
 
     std::unique_ptr<SdlAudioDevice> device_;
-    std::future<void> closing_;  // a device being closed on a thread of its own
+    bool openingBegun_ = false;
+    std::future<Opened> opening_;  // an opening under way on the device thread
+    QObject arrival_;              // hears on the interface thread that it is done
     QTimer watchTimer_;
     Clock::time_point lastSound_{};
     std::chrono::milliseconds closeAfter_ = kDefaultCloseAfter;
@@ -124,7 +144,10 @@ private:
     Clock::time_point retryAt_{};
     std::chrono::milliseconds firstRetryAfter_ = kDefaultRetryAfter;
     std::chrono::milliseconds retryAfter_ = kDefaultRetryAfter;
-    LossListener lossListener_;
+    Listener lossListener_;
+    Listener unavailableListener_;
+    void post(std::function<void()> job);
+    std::unique_ptr<AudioDeviceThread> deviceThread_;  // made at the first opening
 };
 
 }  // namespace zelvora::desktop

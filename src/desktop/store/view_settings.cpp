@@ -62,7 +62,10 @@ std::optional<QByteArray> readSmallRegularFile(const QString& path, qint64 limit
 }  // namespace
 
 QString ViewSettings::defaultPath() {
-    return QDir(defaultConfigFolder()).filePath(QStringLiteral("Quenmoth/zelvora-view.conf"));
+    const QString folder = defaultConfigFolder();
+    // No home, no file: never one relative to wherever the program was started.
+    if (folder.isEmpty()) return {};
+    return QDir(folder).filePath(QStringLiteral("Quenmoth/zelvora-view.conf"));
 }
 
 void ViewSettings::load() {
@@ -94,8 +97,11 @@ bool ViewSettings::save(QString* error) const {
         if (error) *error = why;
         return false;
     };
+    // A file that could not be read is left as it is: replacing it would lose what it holds.
+    if (!problem_.isEmpty()) return fail(problem_ + QStringLiteral(", so it is left as it is"));
     const QString folder = QFileInfo(path_).absolutePath();
-    if (!QDir().mkpath(folder)) return fail(QStringLiteral("the folder %1 cannot be made").arg(QDir::toNativeSeparators(folder)));
+    if (!QDir().mkpath(folder))
+        return fail(QStringLiteral("the folder %1 cannot be made").arg(QDir::toNativeSeparators(folder)));
     QByteArray text;
     for (const auto& [key, value] : values_) text += (key + QLatin1Char('=') + value + QLatin1Char('\n')).toUtf8();
     QSaveFile file(path_);

@@ -32,7 +32,8 @@ public:
     void remove(const QString& key);
 
     // Writes every value, replacing the file whole and atomically, readable
-    // by the user only. False, with the reason in `error`, when it fails.
+    // by the user only. False, with the reason in `error`, when it fails, and
+    // when the file was loaded but could not be read: it is left as it is.
     bool save(QString* error = nullptr) const;
     const QString& path() const { return path_; }
 

@@ -1,0 +1,1159 @@
+// The device in a page: the WebAssembly core driven by the page's own clock,
+// its face drawn from the project's pictures, input from pointers, keys and
+// gamepads, sound through Web Audio, high scores and replays in the
+// browser's storage.
+"use strict";
+
+// ---- The player's controls: the desktop's default keys and pad buttons, in one place.
+// Actions as the desktop names them; a key is KeyboardEvent.key (lower case for letters).
+const CONTROL_DEFAULTS = {
+  keys: [
+    { action: "move-left", key: "ArrowLeft" },
+    { action: "move-right", key: "ArrowRight" },
+    { action: "game-a", key: "a" },
+    { action: "game-b", key: "b" },
+    { action: "time", key: "t" },
+    { action: "acl", key: "r", ctrl: true },
+    { action: "pause", key: "p" },
+    { action: "mute", key: "m" },
+  ],
+  // Buttons of the browser's standard gamepad layout: 0 South, 1 East, 2 West,
+  // 4/5 shoulders, 8 Back, 9 Start, 14/15 D-pad left/right.
+  pads: [
+    { action: "move-left", buttons: [14] },
+    { action: "move-right", buttons: [15] },
+    { action: "game-a", buttons: [0] },
+    { action: "game-b", buttons: [1] },
+    { action: "time", buttons: [2] },
+    { action: "acl", buttons: [4, 5] },
+    { action: "pause", buttons: [9] },
+    { action: "menu", buttons: [8] },
+  ],
+};
+
+const VK_LEFT = 37;
+const VK_RIGHT = 39;
+const WINDOW_FORM1 = 0;
+const WINDOW_SPLASH = 1;
+const WINDOW_ABOUT = 2;
+const BUTTON_LEFT = 0;
+const BUTTON_RIGHT = 1;
+const CUES = ["START", "DANGER", "MISS", "BAR"];
+const FACE_WIDTH = 559;
+const FACE_HEIGHT = 440;
+const LONG_PRESS_MS = 500;
+// The face buttons laid over the picture, with the names a screen reader says.
+const FACE_BUTTONS = [
+  { control: "Puls_Time", label: "TIME", action: "time" },
+  { control: "Puls_GameA", label: "GAME A", action: "game-a" },
+  { control: "Puls_GameB", label: "GAME B", action: "game-b" },
+  { control: "Puls_ACL", label: "ACL", action: "acl" },
+  { control: "Puls_Left", label: "Left", action: "move-left" },
+  { control: "Puls_Right", label: "Right", action: "move-right" },
+];
+const $ = (id) => document.getElementById(id);
+
+// ---- Notices: each kind is told once.
+const told = new Set();
+function notice(kind, text) {
+  if (told.has(kind)) return;
+  told.add(kind);
+  const box = $("notice");
+  box.textContent = text;
+  box.hidden = false;
+  clearTimeout(notice.timer);
+  notice.timer = setTimeout(() => (box.hidden = true), 8000);
+}
+
+// ---- Storage that may be missing, full or throwing: play goes on with one notice.
+const memoryStore = new Map();
+function storageGet(name) {
+  try {
+    const value = window.localStorage.getItem(name);
+    if (value !== null) return value;
+  } catch (error) {
+    storageFailed(error);
+  }
+  return memoryStore.has(name) ? memoryStore.get(name) : null;
+}
+function storageSet(name, value) {
+  memoryStore.set(name, value);
+  try {
+    window.localStorage.setItem(name, value);
+    return true;
+  } catch (error) {
+    storageFailed(error);
+    return false;
+  }
+}
+function storageRemove(name) {
+  memoryStore.delete(name);
+  try {
+    window.localStorage.removeItem(name);
+  } catch (error) {
+    storageFailed(error);
+  }
+}
+function storageFailed(error) {
+  notice("storage", `This browser does not keep the high scores and replays (${error && error.name ? error.name : error}); play goes on, and they last until the page closes.`);
+}
+
+// ---- Bundles: one request for many files.
+async function fetchBundle(url) {
+  const response = await fetch(url);
+  if (!response.ok) throw new Error(`${url}: ${response.status}`);
+  const data = await response.arrayBuffer();
+  const view = new DataView(data);
+  const headLength = view.getUint32(4, true);
+  const index = JSON.parse(new TextDecoder().decode(new Uint8Array(data, 8, headLength)));
+  const start = 8 + headLength;
+  const parts = {};
+  for (const [name, [offset, length]] of Object.entries(index)) parts[name] = data.slice(start + offset, start + offset + length);
+  return parts;
+}
+
+// ---- Pictures: the density the screen needs (1x, 2x, 3x), rounding up.
+const pictureScale = Math.min(3, Math.max(1, Math.ceil(window.devicePixelRatio || 1)));
+const picturesUrl = `pictures@${pictureScale}x.bin`;
+const pictures = { raw: {}, keyed: {}, ready: null };
+pictures.ready = fetchBundle(picturesUrl).then(async (parts) => {
+  const names = Object.keys(parts);
+  const images = await Promise.all(
+    names.map((name) => createImageBitmap(new Blob([parts[name]], { type: name.startsWith("Im_Base") || name.startsWith("Puls_") || name.startsWith("Im_P") || name.startsWith("Im_Foto") ? "image/jpeg" : "image/bmp" }))),
+  );
+  names.forEach((name, i) => (pictures.raw[name] = images[i]));
+});
+
+// A picture drawn transparently: two-colour pictures leave out white,
+// full-colour ones the colour of their bottom-left pixel.
+function keyedPicture(name, kind) {
+  if (pictures.keyed[name]) return pictures.keyed[name];
+  const image = pictures.raw[name];
+  const canvas = document.createElement("canvas");
+  canvas.width = image.width;
+  canvas.height = image.height;
+  const context = canvas.getContext("2d");
+  context.drawImage(image, 0, 0);
+  const data = context.getImageData(0, 0, canvas.width, canvas.height);
+  const p = data.data;
+  const corner = ((canvas.height - 1) * canvas.width) * 4;
+  const key = kind === 2 ? [255, 255, 255] : [p[corner], p[corner + 1], p[corner + 2]];
+  for (let i = 0; i < p.length; i += 4) if (p[i] === key[0] && p[i + 1] === key[1] && p[i + 2] === key[2]) p[i + 3] = 0;
+  context.putImageData(data, 0, 0);
+  pictures.keyed[name] = canvas;
+  return canvas;
+}
+
+// ---- Sound: four cues per player, each decoded once, with the device's
+// meaning of play (from where it stands, from the start when at the end; a
+// sounding cue goes on), stop (the position stays) and rewind.
+const sound = {
+  context: null,
+  gain: null,
+  buffers: null,
+  bytes: null,
+  muted: storageGet("zelvora.muted") === "1",
+  players: [[], []],
+  started: 0,
+};
+fetchBundle("sounds.bin").then((parts) => (sound.bytes = parts)).catch(() => notice("sound", "The sounds cannot be loaded; play goes on without them."));
+
+function unlockSound() {
+  if (sound.context) {
+    if (sound.context.state === "suspended") sound.context.resume();
+    return;
+  }
+  const AudioContext = window.AudioContext || window.webkitAudioContext;
+  if (!AudioContext) return;
+  sound.context = new AudioContext();
+  sound.gain = sound.context.createGain();
+  sound.gain.gain.value = sound.muted ? 0 : 1;
+  sound.gain.connect(sound.context.destination);
+  sound.context.resume();
+  decodeSounds();
+}
+async function decodeSounds() {
+  if (!sound.bytes) {
+    setTimeout(decodeSounds, 100);
+    return;
+  }
+  const buffers = await Promise.all(CUES.map((cue) => sound.context.decodeAudioData(sound.bytes[cue].slice(0))));
+  sound.buffers = buffers;
+}
+function cueState(player, cue) {
+  const states = sound.players[player];
+  if (!states[cue]) states[cue] = { position: 0, source: null, startedAt: 0, from: 0 };
+  return states[cue];
+}
+function cuePosition(state, buffer) {
+  if (!state.source) return state.position;
+  return Math.min(buffer.duration, state.from + sound.context.currentTime - state.startedAt);
+}
+function soundCommand(player, cue, what) {
+  const state = cueState(player, cue);
+  const buffer = sound.buffers && sound.buffers[cue];
+  if (!buffer) return;
+  if (what === 0) {
+    if (state.source) return;
+    if (state.position >= buffer.duration) state.position = 0;
+    const source = sound.context.createBufferSource();
+    source.buffer = buffer;
+    source.connect(sound.gain);
+    source.onended = () => {
+      if (state.source !== source) return;
+      state.source = null;
+      state.position = buffer.duration;
+    };
+    state.from = state.position;
+    state.startedAt = sound.context.currentTime;
+    state.source = source;
+    source.start(0, state.position);
+    sound.started += 1;
+  } else {
+    if (state.source) {
+      const source = state.source;
+      state.position = cuePosition(state, buffer);
+      state.source = null;
+      source.stop();
+    }
+    if (what === 2) state.position = 0;
+  }
+}
+function setMuted(muted) {
+  sound.muted = muted;
+  if (sound.gain) sound.gain.gain.value = muted ? 0 : 1;
+  storageSet("zelvora.muted", muted ? "1" : "0");
+  renderMenu();
+}
+
+// ---- The module and its calls.
+let Z = null; // the module's functions
+let controls = []; // the control table, by id
+let controlIds = {}; // control name -> id
+let menuItems = [];
+const looks = { pointer: 0, values: new Int32Array(86) };
+let rectBuffer = 0;
+
+const page = {
+  sound: (player, cue, what) => soundCommand(player, cue, what),
+  storeRead: (name) => storageGet("zelvora.store." + name),
+  storeWrite: (name, text) => storageSet("zelvora.store." + name, text),
+  screenSize: (height) => (height ? window.screen.height : window.screen.width),
+  windowShown: (window, shown) => windowShown(window, shown),
+  popupMenu: () => openMenu(),
+  shellOpen: (target) => shellOpen(target),
+  errorBox: (text) => notice("error:" + text, text),
+  replayFinished: (text, name, game, score, length, date) => keepReplay({ text, name, game, score, length, date }),
+};
+
+function loadModule() {
+  return new Promise((resolve, reject) => {
+    const script = document.createElement("script");
+    script.src = "zelvora.js";
+    script.onload = () => window.createZelvora({ page }).then(resolve, reject);
+    script.onerror = reject;
+    document.head.appendChild(script);
+  });
+}
+
+const moduleReady = loadModule().then((module) => {
+  const c = (name, result, args) => module.cwrap(name, result, args);
+  Z = {
+    module,
+    create: c("zw_create", null, []),
+    advance: c("zw_advance", "number", ["number"]),
+    nextDue: c("zw_next_due", "number", []),
+    now: c("zw_now", "number", []),
+    play: c("zw_play", null, []),
+    press: c("zw_press", null, ["number", "number", "number", "number"]),
+    release: c("zw_release", null, ["number", "number", "number", "number"]),
+    mouseDown: c("zw_mouse_down", null, ["number", "number", "number"]),
+    mouseUp: c("zw_mouse_up", null, ["number", "number", "number"]),
+    keyDown: c("zw_key_down", null, ["number"]),
+    keyUp: c("zw_key_up", null, ["number"]),
+    menu: c("zw_menu", null, ["number"]),
+    link: c("zw_link", null, ["number"]),
+    closeAbout: c("zw_close_about", null, []),
+    settled: c("zw_settled", null, []),
+    close: c("zw_close", null, []),
+    inGame: c("zw_in_game", "number", []),
+    windowShownQuery: c("zw_window_shown", "number", ["number"]),
+    heliPos: c("zw_heli_pos", "number", []),
+    score: c("zw_score", "number", []),
+    chances: c("zw_chances", "number", []),
+    hiscore: c("zw_hiscore", "number", ["number"]),
+    changed: c("zw_changed", "number", ["number", "number"]),
+    looks: c("zw_looks", null, ["number"]),
+    controls: c("zw_controls", "string", []),
+    menuItems: c("zw_menu_items", "string", []),
+    verify: c("zw_verify", "string", ["string", "string"]),
+    kept: c("zw_kept", "string", ["string"]),
+    watchOpen: c("zw_watch_open", "string", ["string"]),
+    watchClose: c("zw_watch_close", null, []),
+    watchRunTo: c("zw_watch_run_to", null, ["number"]),
+    watchNow: c("zw_watch_now", "number", []),
+    watchLength: c("zw_watch_length", "number", []),
+    watchFinished: c("zw_watch_finished", "number", []),
+    watchChanged: c("zw_watch_changed", "number", ["number", "number"]),
+    watchLooks: c("zw_watch_looks", null, ["number"]),
+    benchGameBHour: c("zw_bench_game_b_hour", "number", []),
+  };
+  looks.pointer = module._malloc(86 * 4);
+  rectBuffer = module._malloc(4 * 4 * 128);
+  controls = Z.controls()
+    .trim()
+    .split("\n")
+    .map((line, id) => {
+      const [name, left, top, width, height, shownAtLoad, transparent, picture, copyOf] = line.split(" ");
+      return { id, name, left: +left, top: +top, width: +width, height: +height, transparent: transparent === "1", picture: +picture, copyOf: +copyOf };
+    });
+  controls.forEach((c) => (controlIds[c.name] = c.id));
+  menuItems = Z.menuItems()
+    .trim()
+    .split("\n")
+    .map((line) => {
+      const [id, caption, shortcut, enabled] = line.split("\t");
+      return { id: +id, caption, shortcut, enabled: enabled === "1" };
+    });
+  buildFace();
+  renderMenu();
+  driver.start();
+  return Z;
+});
+moduleReady.catch((error) => notice("module", `The device cannot start in this browser: ${error}`));
+
+// ---- Time: the device is woken when its next tick is due, and an input
+// first brings it up to its own time.
+const driver = {
+  origin: 0,
+  pausedMs: 0,
+  pausedSince: null,
+  timer: 0,
+  armedFor: -1,
+  wakes: 0,
+  userPaused: false,
+  now() {
+    const real = this.pausedSince !== null ? this.pausedSince : performance.now();
+    return Math.floor(real - this.origin - this.pausedMs);
+  },
+  start() {
+    this.origin = performance.now();
+    this.pausedMs = 0;
+    this.pausedSince = document.hidden ? this.origin : null;
+    Z.create();
+    this.settle();
+  },
+  paused() {
+    return this.pausedSince !== null;
+  },
+  catchUp() {
+    Z.advance(this.now());
+  },
+  deliver(event) {
+    if (!Z) return;
+    this.catchUp();
+    event();
+    Z.settled();
+    this.settle();
+  },
+  wake() {
+    this.timer = 0;
+    this.wakes += 1;
+    if (this.paused()) return;
+    Z.advance(Math.max(this.now(), this.armedFor));
+    this.settle();
+  },
+  settle() {
+    if (!watch.active) repaint(Z.changed, Z.looks);
+    clearTimeout(this.timer);
+    this.timer = 0;
+    const due = Z.nextDue();
+    if (this.paused() || due < 0) {
+      this.armedFor = -1;
+      return;
+    }
+    this.armedFor = due;
+    this.timer = setTimeout(() => this.wake(), Math.max(0, due - this.now()));
+  },
+  setPaused(paused) {
+    if (paused === this.paused() || !Z) return;
+    if (paused) {
+      releaseHeld();
+      this.catchUp();
+      this.pausedSince = performance.now();
+      this.settle();
+    } else {
+      this.pausedMs += performance.now() - this.pausedSince;
+      this.pausedSince = null;
+      this.catchUp();
+      this.settle();
+    }
+  },
+};
+
+function updatePaused() {
+  const shouldPause = document.hidden || driver.userPaused || watch.active;
+  driver.setPaused(shouldPause);
+  $("paused").hidden = !(driver.userPaused && !watch.active);
+}
+document.addEventListener("visibilitychange", () => {
+  updatePaused();
+  if (document.hidden && sound.context) sound.context.suspend();
+  else if (sound.context) sound.context.resume();
+});
+window.addEventListener("pagehide", () => Z && Z.close());
+
+// ---- The face.
+const canvas = $("face");
+const context2d = canvas.getContext("2d");
+const faceButtons = {};
+
+function buildFace() {
+  canvas.width = FACE_WIDTH * pictureScale;
+  canvas.height = FACE_HEIGHT * pictureScale;
+  const device = $("device");
+  for (const spec of FACE_BUTTONS) {
+    const c = controls[controlIds[spec.control]];
+    const button = document.createElement("button");
+    button.type = "button";
+    button.className = "control";
+    button.setAttribute("aria-label", spec.label);
+    button.dataset.control = spec.control;
+    // Small buttons get a larger place to touch; the press still lands on the control.
+    const pad = Math.max(0, Math.ceil((32 - Math.min(c.width, c.height)) / 2));
+    Object.assign(button.style, { left: `${c.left - pad}px`, top: `${c.top - pad}px`, width: `${c.width + 2 * pad}px`, height: `${c.height + 2 * pad}px` });
+    device.appendChild(button);
+    faceButtons[spec.control] = { button, control: c, spec, pointers: new Set(), keyHeld: false };
+    attachPointer(button, faceButtons[spec.control]);
+  }
+  layout();
+}
+
+function layout() {
+  const width = window.innerWidth;
+  const height = window.innerHeight;
+  const scale = Math.min(width / FACE_WIDTH, height / FACE_HEIGHT);
+  const device = $("device");
+  device.style.transform = `translate(${(width - FACE_WIDTH * scale) / 2}px, ${(height - FACE_HEIGHT * scale) / 2}px) scale(${scale})`;
+}
+window.addEventListener("resize", layout);
+
+// Repaints the rectangles the device reports changed: the base, then every
+// shown control over them in stacking order.
+let fullRepaintWanted = true;
+function repaint(changedCall, looksCall) {
+  if (!Z) return;
+  const count = changedCall(rectBuffer, 128);
+  const heap = Z.module.HEAP32;
+  const rects = [];
+  for (let i = 0; i < count; i++) {
+    const at = rectBuffer / 4 + 4 * i;
+    rects.push([heap[at], heap[at + 1], heap[at + 2], heap[at + 3]]);
+  }
+  if (!pictures.raw.Im_Base) {
+    fullRepaintWanted = true;
+    return;
+  }
+  if (fullRepaintWanted) {
+    fullRepaintWanted = false;
+    rects.length = 0;
+    rects.push([0, 0, FACE_WIDTH, FACE_HEIGHT]);
+  }
+  if (rects.length === 0) return;
+  looksCall(looks.pointer);
+  const values = Z.module.HEAP32.subarray(looks.pointer / 4, looks.pointer / 4 + 86);
+  const k = pictureScale;
+  for (const [left, top, width, height] of rects) {
+    context2d.save();
+    context2d.beginPath();
+    context2d.rect(left * k, top * k, width * k, height * k);
+    context2d.clip();
+    for (const c of controls) {
+      const look = values[c.id];
+      if (!look) continue;
+      if (c.left >= left + width || c.top >= top + height || c.left + c.width <= left || c.top + c.height <= top) continue;
+      const source = controls[look - 1];
+      const image = pictures.raw[source.name];
+      if (!image) continue;
+      const drawn = c.transparent && source.picture !== 1 ? keyedPicture(source.name, source.picture) : image;
+      context2d.drawImage(drawn, c.left * k, c.top * k);
+    }
+    context2d.restore();
+  }
+  performance.mark && (window.__zelvoraFrames = (window.__zelvoraFrames || 0) + 1);
+}
+pictures.ready.then(() => {
+  drawShellPicture($("box"), "Im_Piccina");
+  drawShellPicture($("banner"), "Im_Foto");
+  if (Z) {
+    fullRepaintWanted = true;
+    if (watch.active) repaint(Z.watchChanged, Z.watchLooks);
+    else repaint(Z.changed, Z.looks);
+  }
+}).catch((error) => notice("pictures", `The pictures cannot be loaded (${error.message}).`));
+function drawShellPicture(target, name) {
+  const image = pictures.raw[name];
+  if (!image) return;
+  target.width = image.width;
+  target.height = image.height;
+  target.getContext("2d").drawImage(image, 0, 0);
+}
+
+// ---- The device's windows.
+// The main window starts off the screen, behind the splash, until PLAY
+// places it: the face shows only once the splash has gone.
+const windows = [false, false, false];
+function windowShown(window, shown) {
+  windows[window] = shown;
+  if (window === WINDOW_ABOUT) {
+    $("about").hidden = !shown;
+    if (shown) $("about").querySelector(".close").focus();
+    return;
+  }
+  if (watch.active) return;
+  showWindows();
+  if (window === WINDOW_SPLASH && shown) $("play").focus();
+}
+function showWindows() {
+  $("splash").hidden = !windows[WINDOW_SPLASH];
+  const faceShown = windows[WINDOW_FORM1] && !windows[WINDOW_SPLASH];
+  if (faceShown && $("stage").hidden) fullRepaintWanted = true;
+  $("stage").hidden = !faceShown;
+}
+function shellOpen(target) {
+  if (/readme/i.test(target)) openReadme();
+  else if (/^(https?:|mailto:)/.test(target)) window.open(target, "_blank", "noopener");
+}
+async function openReadme() {
+  $("readme").hidden = false;
+  $("readme").querySelector(".close").focus();
+  try {
+    const response = await fetch("readme.txt");
+    $("readmetext").textContent = await response.text();
+  } catch (error) {
+    $("readmetext").textContent = `The read-me cannot be loaded (${error.message}).`;
+  }
+}
+for (const panel of ["about", "readme", "replays"]) {
+  $(panel).querySelector(".close").addEventListener("click", () => closePanel(panel));
+}
+function closePanel(panel) {
+  if (panel === "about") driver.deliver(() => Z.closeAbout());
+  else $(panel).hidden = true;
+}
+
+// PLAY: before the module is there, the press waits for it.
+let playWanted = false;
+$("play").addEventListener("click", () => {
+  unlockSound();
+  if (!Z) {
+    playWanted = true;
+    moduleReady.then(() => playWanted && driver.deliver(() => Z.play()));
+    return;
+  }
+  driver.deliver(() => Z.play());
+});
+$("http").addEventListener("click", (event) => {
+  event.preventDefault();
+  driver.deliver(() => Z.link(1));
+});
+$("email").addEventListener("click", (event) => {
+  event.preventDefault();
+  driver.deliver(() => Z.link(0));
+});
+
+// ---- Pointers on the face's buttons: press and release, one finger per button.
+function pointInControl(event, c) {
+  const rect = $("face").getBoundingClientRect();
+  const scale = rect.width / FACE_WIDTH;
+  const x = Math.round((event.clientX - rect.left) / scale) - c.left;
+  const y = Math.round((event.clientY - rect.top) / scale) - c.top;
+  return [Math.min(c.width - 1, Math.max(0, x)), Math.min(c.height - 1, Math.max(0, y))];
+}
+// The arrows are not controls the device takes clicks on: pressing one is
+// its key, as on the desktop, where the arrow keys move the helicopter.
+function arrowKey(state) {
+  return state.spec.action === "move-left" ? VK_LEFT : state.spec.action === "move-right" ? VK_RIGHT : 0;
+}
+function pressButton(state, event) {
+  const c = state.control;
+  const vk = arrowKey(state);
+  const [x, y] = event ? pointInControl(event, c) : [c.width >> 1, c.height >> 1];
+  driver.deliver(() => (vk ? Z.keyDown(vk) : Z.press(c.id, BUTTON_LEFT, x, y)));
+}
+function releaseButton(state, event) {
+  const c = state.control;
+  const vk = arrowKey(state);
+  const [x, y] = event ? pointInControl(event, c) : [c.width >> 1, c.height >> 1];
+  driver.deliver(() => (vk ? Z.keyUp(vk) : Z.release(c.id, BUTTON_LEFT, x, y)));
+}
+function attachPointer(button, state) {
+  button.addEventListener("pointerdown", (event) => {
+    if (event.button !== 0 || inputBlocked()) return;
+    event.preventDefault();
+    unlockSound();
+    button.setPointerCapture(event.pointerId);
+    state.pointers.add(event.pointerId);
+    if (state.pointers.size === 1 && !state.keyHeld) pressButton(state, event);
+  });
+  const up = (event) => {
+    if (!state.pointers.delete(event.pointerId)) return;
+    if (state.pointers.size === 0 && !state.keyHeld && !inputBlocked()) releaseButton(state, event);
+  };
+  button.addEventListener("pointerup", up);
+  button.addEventListener("pointercancel", up);
+  button.addEventListener("contextmenu", (event) => event.preventDefault());
+  // Enter or Space on a focused button press it while held, as a pointer does.
+  const activation = (event) => event.key === "Enter" || event.key === " ";
+  button.addEventListener("keydown", (event) => {
+    if (!activation(event)) return;
+    event.preventDefault();
+    event.stopPropagation();
+    if (event.repeat || state.activated || inputBlocked()) return;
+    state.activated = true;
+    pressButton(state);
+  });
+  button.addEventListener("keyup", (event) => {
+    if (!activation(event)) return;
+    event.preventDefault();
+    event.stopPropagation();
+    if (!state.activated) return;
+    state.activated = false;
+    if (!inputBlocked()) releaseButton(state);
+  });
+  button.addEventListener("blur", () => {
+    if (!state.activated) return;
+    state.activated = false;
+    if (!inputBlocked()) releaseButton(state);
+  });
+}
+
+// The rest of the face: a right click, or a long press, opens the menu.
+let menuAt = null;
+let longPress = null;
+function faceCoordinates(event) {
+  const rect = $("face").getBoundingClientRect();
+  const scale = rect.width / FACE_WIDTH;
+  return [Math.round((event.clientX - rect.left) / scale), Math.round((event.clientY - rect.top) / scale)];
+}
+$("stage").addEventListener("contextmenu", (event) => {
+  event.preventDefault();
+  if (inputBlocked()) return;
+  menuAt = [event.clientX, event.clientY];
+  const [x, y] = faceCoordinates(event);
+  driver.deliver(() => Z.mouseDown(x, y, BUTTON_RIGHT));
+  driver.deliver(() => Z.mouseUp(x, y, BUTTON_RIGHT));
+});
+$("stage").addEventListener("pointerdown", (event) => {
+  unlockSound();
+  if (event.target.classList.contains("control") || event.button !== 0 || inputBlocked()) return;
+  if (!$("menu").hidden) closeMenu();
+  const start = [event.clientX, event.clientY];
+  clearTimeout(longPress);
+  longPress = setTimeout(() => {
+    longPress = null;
+    menuAt = start;
+    openMenu();
+  }, LONG_PRESS_MS);
+});
+for (const type of ["pointerup", "pointercancel", "pointermove"]) {
+  $("stage").addEventListener(type, (event) => {
+    if (type === "pointermove" && event.pointerType === "mouse") return;
+    if (type === "pointermove" && event.movementX === 0 && event.movementY === 0) return;
+    clearTimeout(longPress);
+    longPress = null;
+  });
+}
+
+// ---- The menu: the device's items, then the page's own.
+function renderMenu() {
+  const menu = $("menu");
+  menu.textContent = "";
+  for (const item of menuItems) {
+    if (item.caption === "-") {
+      menu.appendChild(document.createElement("hr"));
+      continue;
+    }
+    addMenuButton(item.caption.replace("&", ""), item.shortcut, !item.enabled, () => driver.deliver(() => Z.menu(item.id)));
+  }
+  if (!menuItems.length) return;
+  menu.appendChild(document.createElement("hr"));
+  addMenuButton("Replays...", "", false, openReplays);
+  addMenuButton(sound.muted ? "Sound on" : "Sound off", "M", false, () => setMuted(!sound.muted));
+  addMenuButton(driver.userPaused ? "Resume" : "Pause", "P", false, () => togglePause());
+}
+function addMenuButton(caption, shortcut, disabled, run) {
+  const button = document.createElement("button");
+  button.type = "button";
+  button.setAttribute("role", "menuitem");
+  button.disabled = disabled;
+  button.setAttribute("aria-label", caption);
+  const text = document.createElement("span");
+  text.textContent = caption;
+  const key = document.createElement("span");
+  key.textContent = shortcut;
+  button.append(text, key);
+  button.addEventListener("click", () => {
+    closeMenu();
+    run();
+  });
+  $("menu").appendChild(button);
+}
+function openMenu() {
+  if (watch.active) return;
+  renderMenu();
+  const menu = $("menu");
+  menu.hidden = false;
+  const [x, y] = menuAt || [window.innerWidth / 2 - 100, window.innerHeight / 3];
+  menuAt = null;
+  menu.style.left = `${Math.max(0, Math.min(x, window.innerWidth - menu.offsetWidth))}px`;
+  menu.style.top = `${Math.max(0, Math.min(y, window.innerHeight - menu.offsetHeight))}px`;
+  const first = menu.querySelector("button:not(:disabled)");
+  if (first) first.focus();
+}
+function closeMenu() {
+  $("menu").hidden = true;
+}
+$("menu").addEventListener("keydown", (event) => {
+  const items = [...$("menu").querySelectorAll("button:not(:disabled)")];
+  const at = items.indexOf(document.activeElement);
+  if (event.key === "ArrowDown" || event.key === "ArrowUp") {
+    event.preventDefault();
+    const next = (at + (event.key === "ArrowDown" ? 1 : items.length - 1)) % items.length;
+    items[next].focus();
+  } else if (event.key === "Escape") {
+    event.preventDefault();
+    closeMenu();
+  }
+  event.stopPropagation();
+});
+document.addEventListener("pointerdown", (event) => {
+  if (!$("menu").hidden && !$("menu").contains(event.target)) closeMenu();
+});
+
+// ---- Keys and gamepads: actions from the one table above.
+const heldActions = new Map(); // action -> count of keys and pads holding it
+const keyActions = new Map(); // KeyboardEvent.code -> action it began
+function actionForKey(event) {
+  const key = event.key.length === 1 ? event.key.toLowerCase() : event.key;
+  const found = CONTROL_DEFAULTS.keys.find((k) => k.key === key && !!k.ctrl === (event.ctrlKey || event.metaKey));
+  return found ? found.action : null;
+}
+function faceButtonFor(action) {
+  const spec = FACE_BUTTONS.find((b) => b.action === action && !["move-left", "move-right"].includes(b.action));
+  return spec ? faceButtons[spec.control] : null;
+}
+function inputBlocked() {
+  return watch.active || driver.paused() || !Z;
+}
+function actionDown(action, repeat) {
+  if (!repeat) {
+    const count = (heldActions.get(action) || 0) + 1;
+    heldActions.set(action, count);
+    if (count > 1) return;
+  } else if (!heldActions.has(action)) {
+    return;
+  }
+  if (action === "pause") {
+    if (repeat) return;
+    if (!$("splash").hidden) $("play").click();
+    else togglePause();
+    return;
+  }
+  if (action === "mute") {
+    if (!repeat) setMuted(!sound.muted);
+    return;
+  }
+  if (action === "menu") {
+    if (!repeat && !$("stage").hidden) openMenu();
+    return;
+  }
+  if (inputBlocked() || $("stage").hidden) return;
+  if (action === "move-left" || action === "move-right") {
+    // As on the desktop, a held arrow's repeats reach the device, whose latch
+    // lets the helicopter move once per press.
+    const vk = action === "move-left" ? VK_LEFT : VK_RIGHT;
+    driver.deliver(() => Z.keyDown(vk));
+    return;
+  }
+  if (repeat) return;
+  const state = faceButtonFor(action);
+  if (!state) return;
+  state.keyHeld = true;
+  if (state.pointers.size) return;
+  const c = state.control;
+  driver.deliver(() => Z.press(c.id, BUTTON_LEFT, c.width >> 1, c.height >> 1));
+}
+function actionUp(action) {
+  const count = heldActions.get(action);
+  if (!count) return;
+  if (count > 1) {
+    heldActions.set(action, count - 1);
+    return;
+  }
+  heldActions.delete(action);
+  releaseOnDevice(action);
+}
+function releaseOnDevice(action) {
+  if (!Z || inputBlocked()) return;
+  if (action === "move-left" || action === "move-right") {
+    const vk = action === "move-left" ? VK_LEFT : VK_RIGHT;
+    driver.deliver(() => Z.keyUp(vk));
+    return;
+  }
+  const state = faceButtonFor(action);
+  if (!state || !state.keyHeld) return;
+  state.keyHeld = false;
+  if (state.pointers.size) return;
+  const c = state.control;
+  driver.deliver(() => Z.release(c.id, BUTTON_LEFT, c.width >> 1, c.height >> 1));
+}
+// Before a pause, everything held goes up, so nothing stays pressed in the frozen device.
+function releaseHeld() {
+  for (const action of heldActions.keys()) releaseOnDevice(action);
+  heldActions.clear();
+  keyActions.clear();
+  for (const state of Object.values(faceButtons)) {
+    if ((state.pointers.size || state.activated) && Z && !driver.paused() && !watch.active) releaseButton(state);
+    state.pointers.clear();
+    state.keyHeld = false;
+    state.activated = false;
+  }
+}
+function togglePause() {
+  driver.userPaused = !driver.userPaused;
+  updatePaused();
+  renderMenu();
+}
+
+document.addEventListener("keydown", (event) => {
+  if (!$("about").hidden && event.key === "Escape") {
+    event.preventDefault();
+    closePanel("about");
+    return;
+  }
+  for (const panel of ["readme", "replays"]) {
+    if (!$(panel).hidden && event.key === "Escape") {
+      event.preventDefault();
+      closePanel(panel);
+      return;
+    }
+  }
+  if (watch.active) {
+    watchKey(event);
+    return;
+  }
+  if (event.target instanceof HTMLInputElement) return;
+  unlockSound();
+  if (!$("splash").hidden) {
+    if ((event.key === "Enter" || event.key === " ") && document.activeElement !== $("play") && !event.repeat) {
+      event.preventDefault();
+      $("play").click();
+    }
+    if (CONTROL_DEFAULTS.keys.find((k) => k.action === "pause" && k.key === event.key.toLowerCase()) && !event.repeat) $("play").click();
+    return;
+  }
+  const started = keyActions.get(event.code);
+  if (started) {
+    event.preventDefault();
+    actionDown(started, true);
+    return;
+  }
+  const action = actionForKey(event);
+  if (action) {
+    event.preventDefault();
+    if (event.repeat) return; // a repeat of a key held since before this page had focus
+    keyActions.set(event.code, action);
+    actionDown(action, false);
+    return;
+  }
+  // Other keys reach the device itself: the menu's shortcuts F1 to F4 and Esc among them.
+  if (event.ctrlKey || event.altKey || event.metaKey) return;
+  if (/^F[1-4]$/.test(event.key) || event.key === "Escape") event.preventDefault();
+  if (driver.paused() && !(event.key === "Escape" || /^F[1-4]$/.test(event.key))) return;
+  if (!$("stage").hidden && !event.repeat && event.keyCode) driver.deliver(() => Z.keyDown(event.keyCode));
+});
+document.addEventListener("keyup", (event) => {
+  const action = keyActions.get(event.code);
+  if (action) {
+    keyActions.delete(event.code);
+    actionUp(action);
+    return;
+  }
+  if (!$("stage").hidden && !watch.active && !driver.paused() && event.keyCode && Z) driver.deliver(() => Z.keyUp(event.keyCode));
+});
+window.addEventListener("blur", () => releaseHeld());
+
+// Gamepads: polled only while one is connected.
+const padState = { down: new Set(), actions: new Map(), polling: false };
+window.addEventListener("gamepadconnected", () => {
+  if (!padState.polling) {
+    padState.polling = true;
+    requestAnimationFrame(pollPads);
+  }
+});
+function pollPads() {
+  const pads = navigator.getGamepads ? [...navigator.getGamepads()].filter(Boolean) : [];
+  if (!pads.length) {
+    padState.polling = false;
+    return;
+  }
+  const now = new Set();
+  for (const pad of pads) pad.buttons.forEach((b, i) => b.pressed && now.add(i));
+  for (const button of now) if (!padState.down.has(button)) padDown(button, now);
+  for (const button of [...padState.down]) if (!now.has(button)) padUp(button);
+  padState.down = now;
+  requestAnimationFrame(pollPads);
+}
+function padDown(button, down) {
+  let action = null;
+  for (const p of CONTROL_DEFAULTS.pads)
+    if (p.buttons.length === 2 && p.buttons.includes(button) && p.buttons.every((b) => down.has(b))) action = p.action;
+  if (!action) for (const p of CONTROL_DEFAULTS.pads) if (p.buttons.length === 1 && p.buttons[0] === button) action = p.action;
+  if (!action) return;
+  padState.actions.set(button, action);
+  actionDown(action, false);
+}
+function padUp(button) {
+  for (const [held, action] of [...padState.actions]) {
+    const chord = CONTROL_DEFAULTS.pads.find((p) => p.action === action).buttons;
+    if (held === button || chord.includes(button)) {
+      padState.actions.delete(held);
+      actionUp(action);
+    }
+  }
+}
+
+// ---- Replays: kept in the browser with the desktop's bounds.
+const REPLAY_INDEX = "zelvora.replays";
+function replayIndex() {
+  try {
+    return JSON.parse(storageGet(REPLAY_INDEX) || "[]");
+  } catch {
+    return [];
+  }
+}
+function keepReplay(replay) {
+  const index = replayIndex();
+  let name = replay.name;
+  for (let n = 2; index.some((r) => r.name === name); n++) name = replay.name.replace(/\.scenario$/, `-${n}.scenario`);
+  const entry = { name, game: replay.game, score: replay.score, length: replay.length, date: replay.date.replace("T", " ").replace("Z", "") };
+  const saved = storageSet("zelvora.replay." + name, replay.text);
+  index.push(entry);
+  const flags = Z.kept(index.map((r) => `${r.name} ${r.game} ${r.score} ${r.date}`).join("\n"));
+  const kept = index.filter((r, i) => {
+    if (flags[i] === "1") return true;
+    storageRemove("zelvora.replay." + r.name);
+    return false;
+  });
+  if (saved) storageSet(REPLAY_INDEX, JSON.stringify(kept));
+  else memoryStore.set(REPLAY_INDEX, JSON.stringify(kept));
+  if (!$("replays").hidden) renderReplays();
+}
+function formatLength(ms) {
+  const s = Math.round(ms / 1000);
+  return `${Math.floor(s / 60)}:${String(s % 60).padStart(2, "0")}`;
+}
+function renderReplays() {
+  const list = $("replaylist");
+  list.textContent = "";
+  const index = replayIndex().slice().reverse();
+  $("noreplays").hidden = index.length > 0;
+  for (const r of index) {
+    const row = document.createElement("tr");
+    for (const text of [r.date, r.game, r.score, formatLength(r.length)]) {
+      const cell = document.createElement("td");
+      cell.textContent = text;
+      row.appendChild(cell);
+    }
+    const actions = document.createElement("td");
+    const text = () => storageGet("zelvora.replay." + r.name);
+    actions.append(
+      smallButton("Watch", `Watch ${r.name}`, () => watchReplay(text(), r.name)),
+      smallButton("Download", `Download ${r.name}`, () => download(r.name, text())),
+      smallButton("Delete", `Delete ${r.name}`, () => {
+        storageRemove("zelvora.replay." + r.name);
+        storageSet(REPLAY_INDEX, JSON.stringify(replayIndex().filter((x) => x.name !== r.name)));
+        renderReplays();
+      }),
+    );
+    row.appendChild(actions);
+    list.appendChild(row);
+  }
+}
+function smallButton(caption, label, run) {
+  const button = document.createElement("button");
+  button.type = "button";
+  button.textContent = caption;
+  button.setAttribute("aria-label", label);
+  button.addEventListener("click", run);
+  return button;
+}
+function download(name, text) {
+  const link = document.createElement("a");
+  link.href = URL.createObjectURL(new Blob([text], { type: "text/plain" }));
+  link.download = name;
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+}
+function openReplays() {
+  $("replaymessage").textContent = "";
+  renderReplays();
+  $("replays").hidden = false;
+  $("replays").querySelector(".close").focus();
+}
+// A file from elsewhere is verified by the runner before it is played.
+async function openReplayFile(file) {
+  const message = $("replaymessage");
+  if (file.size > 64 * 1024 * 1024) {
+    message.textContent = `${file.name} is refused: it is larger than 64 MiB.`;
+    return;
+  }
+  const text = await file.text();
+  message.textContent = `Verifying ${file.name}...`;
+  await new Promise((resolve) => setTimeout(resolve, 0));
+  const failure = Z.verify(file.name, text);
+  if (failure) {
+    message.textContent = `${file.name} is refused: ${failure}`;
+    return;
+  }
+  message.textContent = `${file.name} verified.`;
+  watchReplay(text, file.name);
+}
+$("openfile").addEventListener("change", (event) => {
+  const file = event.target.files[0];
+  event.target.value = "";
+  if (file) openReplayFile(file);
+});
+const drop = $("replays");
+drop.addEventListener("dragover", (event) => {
+  event.preventDefault();
+  $("drop").classList.add("over");
+});
+drop.addEventListener("dragleave", () => $("drop").classList.remove("over"));
+drop.addEventListener("drop", (event) => {
+  event.preventDefault();
+  $("drop").classList.remove("over");
+  const file = event.dataTransfer.files[0];
+  if (file) openReplayFile(file);
+});
+
+// Watching: the replay's own device on the face, in its own time, 1x to 8x.
+const watch = { active: false, paused: false, speed: 1, time: 0, last: 0, timer: 0, name: "" };
+function watchReplay(text, name) {
+  if (text === null) return;
+  const error = Z.watchOpen(text);
+  if (error) {
+    $("replaymessage").textContent = `${name} cannot be played: ${error}`;
+    return;
+  }
+  $("replays").hidden = true;
+  // What is held goes up on the played device before it stands still.
+  releaseHeld();
+  watch.active = true;
+  watch.paused = false;
+  watch.name = name;
+  watch.time = 0;
+  watch.last = performance.now();
+  updatePaused();
+  $("stage").hidden = false;
+  $("splash").hidden = true;
+  $("watchbar").hidden = false;
+  setSpeed(1);
+  fullRepaintWanted = true;
+  watchStep();
+}
+function watchStep() {
+  clearTimeout(watch.timer);
+  if (!watch.active) return;
+  const now = performance.now();
+  if (!watch.paused) watch.time += (now - watch.last) * watch.speed;
+  watch.last = now;
+  Z.watchRunTo(Math.min(watch.time, Z.watchLength()));
+  repaint(Z.watchChanged, Z.watchLooks);
+  const finished = Z.watchFinished();
+  $("watchtime").textContent = `${watch.name} ${formatLength(Math.min(watch.time, Z.watchLength()))} / ${formatLength(Z.watchLength())}${finished ? " (ended)" : ""}`;
+  if (!finished && !watch.paused) watch.timer = setTimeout(watchStep, 25);
+}
+function setSpeed(speed) {
+  watch.speed = speed;
+  for (const b of $("watchbar").querySelectorAll("[data-speed]")) b.setAttribute("aria-pressed", String(+b.dataset.speed === speed));
+}
+function stopWatching() {
+  clearTimeout(watch.timer);
+  watch.active = false;
+  Z.watchClose();
+  for (const states of sound.players[1]) if (states && states.source) states.source.stop();
+  sound.players[1] = [];
+  $("watchbar").hidden = true;
+  showWindows();
+  fullRepaintWanted = true;
+  updatePaused();
+  driver.settle();
+}
+function toggleWatchPause() {
+  watch.paused = !watch.paused;
+  watch.last = performance.now();
+  $("watchpause").textContent = watch.paused ? "Resume" : "Pause";
+  watchStep();
+}
+function watchKey(event) {
+  if (event.repeat) return;
+  if (event.key === " ") toggleWatchPause();
+  else if (event.key === "+" || event.key === "=") setSpeed(Math.min(8, watch.speed * 2));
+  else if (event.key === "-") setSpeed(Math.max(1, watch.speed / 2));
+  else if (event.key === "Escape") stopWatching();
+  else return;
+  event.preventDefault();
+}
+$("watchpause").addEventListener("click", toggleWatchPause);
+$("watchstop").addEventListener("click", stopWatching);
+for (const b of $("watchbar").querySelectorAll("[data-speed]")) b.addEventListener("click", () => setSpeed(+b.dataset.speed));
+
+// Exit returns to the splash: the device quits, and a fresh one starts.
+page.quit = () =>
+  setTimeout(() => {
+    closeMenu();
+    releaseHeld();
+    Z.close();
+    driver.userPaused = false;
+    $("paused").hidden = true;
+    $("about").hidden = true;
+    driver.start();
+  }, 0);
+
+// ---- Offline: the service worker keeps the files; the pictures of this density too.
+if ("serviceWorker" in navigator && location.protocol !== "file:") {
+  navigator.serviceWorker
+    .register("sw.js")
+    .then(() => navigator.serviceWorker.ready)
+    .then((registration) => registration.active && registration.active.postMessage({ keep: picturesUrl }))
+    .catch(() => {});
+}
+
+// For tests and the benchmark: a read-only look at the device.
+window.zelvora = {
+  ready: () => moduleReady.then(() => pictures.ready),
+  state: () => ({
+    heliPos: Z.heliPos(),
+    score: Z.score(),
+    chances: Z.chances(),
+    hiscoreA: Z.hiscore(65),
+    hiscoreB: Z.hiscore(66),
+    splash: !$("splash").hidden,
+    face: !$("stage").hidden,
+    inGame: !!Z.inGame(),
+    paused: driver.paused(),
+    deviceTime: Z.now(),
+    wakes: driver.wakes,
+    cuesStarted: sound.started,
+    muted: sound.muted,
+    soundState: sound.context ? sound.context.state : "none",
+    watching: watch.active,
+    watchFinished: watch.active && !!Z.watchFinished(),
+    replays: replayIndex().length,
+  }),
+  benchGameBHour: () => Z.benchGameBHour(),
+};

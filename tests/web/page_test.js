@@ -1,0 +1,322 @@
+// The page in headless chromium, played with real touch and key events at a
+// phone's size and a desktop's size.
+//   node --test page_test.js   (ZELVORA_SITE, ZELVORA_NATIVE_RUNNER, ZELVORA_OUT set by ctest)
+"use strict";
+const { test, before, after } = require("node:test");
+const assert = require("node:assert/strict");
+const { spawnSync } = require("node:child_process");
+const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
+const { SiteServer, loadDriver, launch, Fingers } = require("./support");
+
+const site = process.env.ZELVORA_SITE;
+const nativeRunner = process.env.ZELVORA_NATIVE_RUNNER;
+const out = process.env.ZELVORA_OUT || fs.mkdtempSync(path.join(os.tmpdir(), "zelvora-web-"));
+const fixtures = path.join(__dirname, "fixtures");
+const driver = loadDriver();
+if (driver.missing) {
+  console.log(`SKIP: ${driver.missing}`);
+  process.exit(77);
+}
+if (!site || !fs.existsSync(path.join(site, "index.html"))) {
+  console.log(`the site is not built (${site}): run scripts/web.sh --build-only`);
+  process.exit(1);
+}
+
+const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const DESKTOP = { viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1 };
+const WAIT = { timeout: 15000 };
+let server;
+let browser;
+let base;
+
+before(async () => {
+  server = new SiteServer(path.resolve(site));
+  base = await server.start();
+  browser = await launch(driver.playwright);
+});
+after(async () => {
+  if (browser) await browser.close();
+  if (server) await server.stop();
+});
+
+async function open(options, setUp) {
+  const context = await browser.newContext({ ...options, acceptDownloads: true });
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(error.message));
+  // ZELVORA_DEBUG=1: the page's console and its pointer events on standard output.
+  if (process.env.ZELVORA_DEBUG) {
+    page.on("console", (message) => console.log("console:", message.text()));
+    await page.addInitScript(() => {
+      for (const type of ["pointerdown", "pointerup", "pointercancel", "click"])
+        document.addEventListener(type, (e) => console.log(type, e.target.id || e.target.getAttribute("aria-label"), e.pointerType), true);
+    });
+  }
+  if (setUp) await setUp(context, page);
+  await page.goto(base);
+  await page.getByRole("button", { name: "PLAY" }).waitFor(WAIT);
+  await page.evaluate(() => window.zelvora.ready());
+  return { context, page, errors };
+}
+const state = (page) => page.evaluate(() => window.zelvora.state());
+const until = (page, predicate, arg) => page.waitForFunction(predicate, arg, WAIT);
+// The same for a condition the page answers asynchronously.
+async function poll(page, predicate) {
+  const end = Date.now() + WAIT.timeout;
+  while (!(await page.evaluate(predicate))) {
+    if (Date.now() > end) throw new Error("timed out waiting for the page");
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+test("phone: PLAY, GAME B and the arrows by touch, two fingers on two buttons, the menu by a long press, Exit", async () => {
+  const { context, page, errors } = await open(PHONE);
+  const fingers = new Fingers(await context.newCDPSession(page));
+  await page.screenshot({ path: path.join(out, "phone-splash.png") });
+  await fingers.tap(page.getByRole("button", { name: "PLAY" }));
+  await until(page, () => window.zelvora.state().face && !window.zelvora.state().splash);
+  // PLAY's test of every segment lasts two seconds; then the clock shows.
+  await page.waitForTimeout(2300);
+  await page.screenshot({ path: path.join(out, "phone-clock.png") });
+  await fingers.tap(page.getByRole("button", { name: "GAME B" }));
+  await until(page, () => window.zelvora.state().inGame);
+  const start = (await state(page)).heliPos;
+  await fingers.tap(page.getByRole("button", { name: "Left" }));
+  await until(page, (p) => window.zelvora.state().heliPos === p - 1, start);
+  // Two fingers, each pressing and lifting its own button: Left held moves
+  // once; Right pressed meanwhile does not (the arrows' latch); once both
+  // are up, Right moves again.
+  await fingers.press(1, await fingers.centreOf(page.getByRole("button", { name: "Left" })));
+  await until(page, (p) => window.zelvora.state().heliPos === p - 2, start);
+  await fingers.press(2, await fingers.centreOf(page.getByRole("button", { name: "Right" })));
+  await fingers.lift(1);
+  await fingers.lift(2);
+  assert.equal((await state(page)).heliPos, start - 2);
+  await fingers.tap(page.getByRole("button", { name: "Right" }));
+  await until(page, (p) => window.zelvora.state().heliPos === p - 1, start);
+  await page.screenshot({ path: path.join(out, "phone-game.png") });
+  // A long press on the face opens the menu; Exit returns to the splash.
+  const face = await fingers.centreOf(page.locator("#face"));
+  await fingers.press(0, { x: face.x, y: face.y - 60 });
+  await page.getByRole("menuitem", { name: "Exit" }).waitFor(WAIT);
+  await fingers.lift(0);
+  await fingers.tap(page.getByRole("menuitem", { name: "Exit" }));
+  await until(page, () => window.zelvora.state().splash && !window.zelvora.state().inGame);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test("desktop: a game by keys, a held key moves once, a cue sounds, the menu and its panels", async () => {
+  const { context, page, errors } = await open(DESKTOP);
+  await page.keyboard.press("Enter");
+  await until(page, () => window.zelvora.state().face);
+  await page.waitForTimeout(2300);
+  await page.keyboard.press("b");
+  await until(page, () => window.zelvora.state().inGame && window.zelvora.state().cuesStarted > 0);
+  assert.equal((await state(page)).soundState, "running");
+  const start = (await state(page)).heliPos;
+  // Held: the first press and its repeats.
+  await page.keyboard.down("ArrowLeft");
+  for (let i = 0; i < 5; i++) await page.keyboard.down("ArrowLeft");
+  await page.keyboard.up("ArrowLeft");
+  await until(page, (p) => window.zelvora.state().heliPos === p - 1, start);
+  await page.keyboard.press("ArrowRight");
+  await until(page, (p) => window.zelvora.state().heliPos === p, start);
+  assert.equal((await state(page)).heliPos, start, "a held key moved the helicopter more than once");
+  await page.screenshot({ path: path.join(out, "desktop-game.png") });
+  // Right-click: the menu, About, and Esc closes it; F2 shows the read-me.
+  await page.locator("#face").click({ button: "right", position: { x: 280, y: 30 } });
+  await page.getByRole("menuitem", { name: "About..." }).click();
+  await page.getByRole("dialog", { name: "About" }).waitFor(WAIT);
+  await page.keyboard.press("Escape");
+  await page.getByRole("dialog", { name: "About" }).waitFor({ state: "hidden", ...WAIT });
+  await page.keyboard.press("F2");
+  await until(page, () => /Game A/i.test(document.getElementById("readmetext").textContent));
+  await page.keyboard.press("Escape");
+  // Pause, and a hidden tab, stand the device still; it resumes where it stood.
+  await page.keyboard.press("p");
+  await until(page, () => window.zelvora.state().paused);
+  await page.keyboard.press("p");
+  await until(page, () => !window.zelvora.state().paused);
+  const setHidden = (hidden) =>
+    page.evaluate((h) => {
+      Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
+      document.dispatchEvent(new Event("visibilitychange"));
+    }, hidden);
+  await setHidden(true);
+  const stood = await state(page);
+  assert.equal(stood.paused, true);
+  await page.waitForTimeout(700); // real time passing, which the device must not see
+  assert.equal((await state(page)).deviceTime, stood.deviceTime);
+  await setHidden(false);
+  const resumed = await state(page);
+  assert.equal(resumed.paused, false);
+  assert.ok(resumed.deviceTime - stood.deviceTime < 100, `the device skipped ${resumed.deviceTime - stood.deviceTime} ms`);
+  assert.equal(resumed.inGame, stood.inGame);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+// Plays Game A on the page's clock, set by hand: a blind catch (one step
+// left, one right) after each spawn, until a rescue scores.
+async function playUntilScore(page, clock) {
+  await page.keyboard.press("Enter");
+  await clock.runFor(2300);
+  await page.keyboard.press("a");
+  for (let round = 0; round < 60 && (await state(page)).score === 0 && (await state(page)).inGame; round++) {
+    await clock.runFor(2250);
+    await page.keyboard.press("ArrowLeft");
+    await clock.runFor(960);
+    await page.keyboard.press("ArrowRight");
+    await clock.runFor(540);
+  }
+}
+
+test("a high score and the mute are kept across a reload; the game's replay, downloaded, passes the native runner", async () => {
+  const { context, page, errors } = await open(DESKTOP, async (ctx, p) => {
+    await p.clock.install({ time: new Date("2026-12-17T10:00:00Z") });
+  });
+  await playUntilScore(page, page.clock);
+  const scored = await state(page);
+  assert.ok(scored.score > 0, "no rescue scored");
+  assert.equal(scored.hiscoreA, scored.score);
+  // TIME ends the game: its replay is kept.
+  await page.keyboard.press("t");
+  await clock(page, 200);
+  await until(page, () => window.zelvora.state().replays === 1);
+  await page.keyboard.press("m");
+  assert.equal((await state(page)).muted, true);
+  await page.reload();
+  await page.evaluate(() => window.zelvora.ready());
+  assert.equal((await state(page)).hiscoreA, scored.score);
+  assert.equal((await state(page)).muted, true, "the sound's mute was not kept");
+  await page.keyboard.press("Enter");
+  await clock(page, 2300);
+  await page.locator("#face").click({ button: "right", position: { x: 280, y: 30 } });
+  await page.getByRole("menuitem", { name: "Replays..." }).click();
+  const downloading = page.waitForEvent("download");
+  await page.getByRole("button", { name: /^Download / }).first().click();
+  const download = await downloading;
+  const file = path.join(out, download.suggestedFilename());
+  await download.saveAs(file);
+  assert.match(download.suggestedFilename(), /^2026-12-17_10-\d\d-\d\d_A_\d+\.scenario$/);
+  if (nativeRunner) {
+    const verdict = spawnSync(nativeRunner, [file], { encoding: "utf8" });
+    assert.equal(verdict.status, 0, verdict.stdout + verdict.stderr);
+    assert.match(verdict.stdout, /1 passed, 0 failed/);
+  }
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+async function clock(page, ms) {
+  await page.clock.runFor(ms);
+}
+
+test("a desktop replay is opened, verified and played to its end; an edited one is refused naming the check", async () => {
+  const { context, page, errors } = await open(DESKTOP);
+  await page.keyboard.press("Enter");
+  await until(page, () => window.zelvora.state().face);
+  await page.locator("#face").click({ button: "right", position: { x: 280, y: 30 } });
+  await page.getByRole("menuitem", { name: "Replays..." }).click();
+  const replay = path.join(fixtures, "desktop-game.scenario");
+  const edited = fs.readFileSync(replay, "utf8").replace(/expect Score (\d+)\s*$/m, (line, n) => `expect Score ${+n + 10}\n`);
+  await page.locator("#openfile").setInputFiles({ name: "edited.scenario", mimeType: "text/plain", buffer: Buffer.from(edited) });
+  await until(page, () => /refused: edited\.scenario:\d+: expected Score/.test(document.getElementById("replaymessage").textContent));
+  assert.equal((await state(page)).watching, false);
+  await page.locator("#openfile").setInputFiles(replay);
+  await until(page, () => window.zelvora.state().watching);
+  await page.getByRole("button", { name: "8x" }).click();
+  await page.waitForFunction(() => window.zelvora.state().watchFinished, null, { timeout: 60000 });
+  await page.screenshot({ path: path.join(out, "desktop-replay.png") });
+  await page.getByRole("button", { name: "Stop" }).click();
+  await until(page, () => !window.zelvora.state().watching && window.zelvora.state().face);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test("after one visit the page starts again with the server stopped", async () => {
+  const context = await browser.newContext(PHONE);
+  const page = await context.newPage();
+  await page.goto(base);
+  await page.evaluate(() => window.zelvora.ready());
+  // The worker controls the page and has taken its files, and the pictures of this density.
+  await poll(page, async () => {
+    if (!navigator.serviceWorker.controller) return false;
+    const names = await caches.keys();
+    if (!names.length) return false;
+    const cache = await caches.open(names[0]);
+    return !!(await cache.match("zelvora.wasm")) && !!(await cache.match("pictures@3x.bin"));
+  });
+  await server.stop();
+  try {
+    await page.reload();
+    await page.getByRole("button", { name: "PLAY" }).waitFor(WAIT);
+    await page.evaluate(() => window.zelvora.ready());
+    await new Fingers(await context.newCDPSession(page)).tap(page.getByRole("button", { name: "PLAY" }));
+    await until(page, () => window.zelvora.state().face);
+    await page.waitForTimeout(300);
+    await page.screenshot({ path: path.join(out, "phone-offline.png") });
+  } finally {
+    await server.start();
+  }
+  await context.close();
+});
+
+test("storage that throws: one notice, and play goes on", async () => {
+  const { context, page, errors } = await open(DESKTOP, async (ctx) => {
+    await ctx.addInitScript(() => {
+      const refuse = () => {
+        throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
+      };
+      Storage.prototype.setItem = refuse;
+      Storage.prototype.getItem = refuse;
+    });
+  });
+  await until(page, () => /does not keep the high scores/.test(document.getElementById("notice").textContent));
+  assert.match(await page.locator("#notice").textContent(), /QuotaExceededError/);
+  await page.keyboard.press("Enter");
+  await until(page, () => window.zelvora.state().face);
+  await page.waitForTimeout(2300);
+  await page.keyboard.press("b");
+  await until(page, () => window.zelvora.state().inGame);
+  // TIME ends the game; its replay cannot be stored, but stays for this visit.
+  await page.keyboard.press("t");
+  await until(page, () => !window.zelvora.state().inGame && window.zelvora.state().replays === 1);
+  await page.keyboard.press("a");
+  await until(page, () => window.zelvora.state().inGame);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test("a new build replaces the kept one at the next visit, and the old files go", async () => {
+  const copy = fs.mkdtempSync(path.join(os.tmpdir(), "zelvora-site-"));
+  fs.cpSync(site, copy, { recursive: true });
+  const own = new SiteServer(copy);
+  const url = await own.start();
+  const context = await browser.newContext(DESKTOP);
+  const page = await context.newPage();
+  const cacheNames = () => page.evaluate(async () => (await caches.keys()).join(","));
+  try {
+    await page.goto(url);
+    await page.evaluate(() => window.zelvora.ready());
+    await poll(page, () => !!navigator.serviceWorker.controller);
+    const first = await cacheNames();
+    // The next build: another page and another worker version.
+    const edit = (name, from, to) => fs.writeFileSync(path.join(copy, name), fs.readFileSync(path.join(copy, name), "utf8").replace(from, to));
+    edit("index.html", "<title>Zelvora Simulator</title>", "<title>Zelvora Simulator (next)</title>");
+    edit("sw.js", /const VERSION = "[^"]+"/, 'const VERSION = "next"');
+    await page.reload();
+    await poll(page, async () => (await caches.keys()).join(",") === "zelvora-next");
+    await page.reload();
+    await page.evaluate(() => window.zelvora.ready());
+    assert.equal(await page.title(), "Zelvora Simulator (next)");
+    assert.notEqual(first, "zelvora-next");
+    assert.equal(await cacheNames(), "zelvora-next");
+  } finally {
+    await context.close();
+    await own.stop();
+    fs.rmSync(copy, { recursive: true, force: true });
+  }
+});
