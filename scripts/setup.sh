@@ -21,13 +21,15 @@ run_packages=(
   libsndfile1-dev libsamplerate0-dev libsdl2-dev
   fonts-liberation xdg-utils
 )
-# The tests only: GoogleTest, a private X server and input, a private sound
+# The tests only: GoogleTest, a private X server and input, a Wayland
+# compositor with Qt's Wayland platform, a private sound
 # server with its tools, picture tools, the desktop and package validators,
 # what cpack needs to make the Debian package, and clang with its
 # sanitizer and fuzzer runtimes for the fuzz targets.
 test_packages=(
   libgtest-dev libgmock-dev
   xvfb xauth xdotool x11-utils xcompmgr openbox
+  weston qt6-wayland
   pulseaudio pulseaudio-utils
   imagemagick
   desktop-file-utils appstream man-db lintian dpkg-dev file

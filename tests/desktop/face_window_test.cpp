@@ -13,10 +13,14 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include "desktop/app/application.h"
 #include "desktop/face/face_renderer.h"
+#include "desktop/app/monotonic_clock.h"
 #include "desktop/face/face_window.h"
+#include "desktop/app/message_boxes.h"
+#include "desktop/shell/controls_window.h"
 #include "desktop/shell/popup_menu.h"
 #include "program_test_support.h"
 #include "shell_test_support.h"
@@ -365,6 +369,93 @@ TEST_F(Program, AlwaysOnTopIsKeptBetweenRuns) {
     EXPECT_FALSE(program->faceWindow().isOnTop());
     QFile settings(config.filePath("Quenmoth/zelvora-view.conf"));
     EXPECT_EQ(settings.permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+}
+
+TEST_F(Program, AlwaysOnTopAndFullScreenInAnyOrderKeepTheOneWindowAndItsPlace) {
+    play();
+    FaceWindow& face = program->faceWindow();
+    const WId native = face.winId();
+    const QRect normal = face.geometry();
+    QAction* onTop = program->popupMenu().onTopAction();
+    // clang-format off
+    const char* const orders[] = {"TFF", "FTF", "FFT", "TT", "FTTF"};
+    // clang-format on
+    for (const char* order : orders) {
+        SCOPED_TRACE(order);
+        for (const char* c = order; *c != '\0'; ++c) {
+            if (*c == 'T')
+                onTop->trigger();
+            else
+                QTest::keyClick(&face, Qt::Key_F11);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(face.isOnTop(), onTop->isChecked());
+            ASSERT_NE(face.windowHandle(), nullptr);
+            EXPECT_EQ(face.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint), onTop->isChecked())
+                << "asked of the window system";
+            EXPECT_EQ(face.windowHandle()->windowStates().testFlag(Qt::WindowFullScreen), face.isFullScreenView());
+            EXPECT_TRUE(face.isVisible());
+        }
+        EXPECT_FALSE(face.isFullScreenView());
+        EXPECT_EQ(face.geometry(), normal) << "the same place and size";
+        EXPECT_EQ(face.winId(), native) << "the same native window";
+    }
+}
+
+TEST_F(Program, MutedShowsAMarkOnTheCaseAndNowhereElse) {
+    play();
+    FaceWindow& face = program->faceWindow();
+    // The device's time stands, so that nothing else changes on the face meanwhile.
+    ManualClock clock(program->device().now());
+    program->driver().setClock(clock);
+    program->driver().poll();
+    ASSERT_FALSE(program->controls().muted());
+    const QImage sounding = face.grab().toImage();
+    QTest::keyClick(&face, Qt::Key_M);
+    ASSERT_TRUE(program->controls().muted());
+    EXPECT_TRUE(face.mutedLook());
+    const QImage muted = face.grab().toImage();
+    const QRect mark = FaceWindow::mutedMarkRect(1.0).toAlignedRect();
+    const Rect lcd = controlInfo(ControlId::Im_ScreenTop).rect();
+    EXPECT_FALSE(mark.intersects(QRect(lcd.left, lcd.top, lcd.width, lcd.height))) << "off the LCD";
+    int changedInMark = 0, changedElsewhere = 0;
+    for (int y = 0; y < muted.height(); ++y)
+        for (int x = 0; x < muted.width(); ++x)
+            if (muted.pixel(x, y) != sounding.pixel(x, y)) ++(mark.contains(x, y) ? changedInMark : changedElsewhere);
+    EXPECT_GT(changedInMark, mark.width() * mark.height() / 2) << "the mark shows";
+    EXPECT_EQ(changedElsewhere, 0) << "and nothing else changes";
+    QTest::keyClick(&face, Qt::Key_M);
+    EXPECT_FALSE(face.mutedLook());
+    EXPECT_EQ(face.grab().toImage(), sounding) << "sound on: the mark goes";
+    // The mark shows from the start when the sound was left off.
+    QTest::keyClick(&face, Qt::Key_M);
+    program.reset();
+    start();
+    EXPECT_TRUE(program->faceWindow().mutedLook());
+}
+
+TEST_F(Program, ControlsAndBoxesOpenCentredOnTheFaceOnItsScreen) {
+    play();
+    FaceWindow& face = program->faceWindow();
+    // Off the screen's middle, so that the screen's centre is not the face's.
+    face.move(40, 30);
+    QCoreApplication::processEvents();
+    const QPoint centre = face.frameGeometry().center();
+    QMessageBox* box = showNonModalWarning(QStringLiteral("Cannot open \"/tmp/readme.txt\"."));
+    QCoreApplication::processEvents();
+    const QPoint boxCentre = box->frameGeometry().center();
+    EXPECT_LE((boxCentre - centre).manhattanLength(), 1) << boxCentre.x() << "," << boxCentre.y();
+    box->close();
+
+    emit program->popupMenu().controlsChosen();
+    QCoreApplication::processEvents();
+    const ControlsWindow& controls = program->controlsWindow();
+    ASSERT_TRUE(controls.isVisible());
+    const QRect screen = face.screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(controls.frameGeometry())) << "whole on the face's screen";
+    // Placed before it was shown, when its frame was not known yet: its own
+    // area is centred, to within the halves of the frame.
+    EXPECT_LE((controls.geometry().center() - centre).manhattanLength(), 4)
+        << controls.geometry().center().x() << "," << controls.geometry().center().y();
 }
 
 TEST_F(Program, ShortcutKeysOnTheFaceGoToTheMenuFirst) {

@@ -65,6 +65,9 @@ quit_program() {
   wait_for 3 window_has_focus "$face"
   xdotool key --window "$face" Escape 2>/dev/null || true
   check "Esc ends the program" wait_until 5 process_ended "$program_pid"
+  # The window went between the key's press and its release: the key is let
+  # go, so that the X server does not repeat it into the next program.
+  xdotool keyup Escape 2>/dev/null || true
 }
 
 # Drags the face by its point GX,GY so that the pointer goes to TX,TY (the
@@ -141,6 +144,21 @@ check "the zoomed face keeps its centre ($cx,$cy -> $((fx + fw / 2)),$((fy + fh 
   test $((fx + fw / 2 - cx)) -ge -1 -a $((fx + fw / 2 - cx)) -le 1 -a $((fy + fh / 2 - cy)) -ge -1 -a $((fy + fh / 2 - cy)) -le 1
 xdotool key --window "$face" ctrl+0
 wait_for 5 window_sized "$face" 559 440
+
+# Near the bottom-right corner, 150 % and 200 % are pushed back onto the
+# screen; zooming back out puts the face where it was before.
+drag_to 280 220 $((1500 + 280)) $((600 + 220))
+read -r ax ay _ _ < <(window_geometry "$face")
+xdotool key --window "$face" ctrl+plus
+wait_for 5 window_sized "$face" 839 660
+xdotool key --window "$face" ctrl+plus
+wait_for 5 window_sized "$face" 1118 880
+check "200 % near the corner is pushed back onto the screen" wait_until 5 window_at "$face" $((sw - 1118)) $((sh - 880)) 1118 880
+xdotool key --window "$face" ctrl+minus
+wait_for 5 window_sized "$face" 839 660
+xdotool key --window "$face" ctrl+minus
+check "zooming back out returns the face to where it was ($ax,$ay)" wait_until 5 window_at "$face" "$ax" "$ay" 559 440
+drag_to 280 220 $((sw / 2)) $((sh / 2))
 read -r fx fy fw fh < <(window_geometry "$face")
 
 # F11: the whole screen, the face as large as fits between black bars; F11 again returns.

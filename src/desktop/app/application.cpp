@@ -128,6 +128,9 @@ Application::Application(const DataLocation& data, std::optional<int> zoomPercen
                              controls_->setPaused(true);
                      });
     QObject::connect(controls_.get(), &PlayerControls::pausedChanged, face_.get(), &FaceWindow::setPausedLook);
+    face_->setMutedLook(controls_->muted());
+    setBoxAnchor(face_.get());
+    QObject::connect(controls_.get(), &PlayerControls::mutedChanged, face_.get(), &FaceWindow::setMutedLook);
     QObject::connect(controls_.get(), &PlayerControls::pausedChanged,
                      [](bool paused) { trace::record("paused", paused ? 1 : 0); });
     QObject::connect(controls_.get(), &PlayerControls::mutedChanged, [this] { keepControls(); });
@@ -138,6 +141,7 @@ Application::Application(const DataLocation& data, std::optional<int> zoomPercen
     QObject::connect(menu_.get(), &QMenu::aboutToHide, controls, [controls] { controls->menuShown(false); });
     QObject::connect(menu_.get(), &PopupMenu::controlsChosen, [this] {
         ControlsWindow& window = controlsWindow();
+        if (!window.isVisible()) centreOnFace(window, *face_);
         window.show();
         window.raise();
         window.activateWindow();

@@ -17,6 +17,7 @@ DeviceDriver::DeviceDriver(Device& device, Repaint repaint, QObject* parent)
 
 void DeviceDriver::wake() {
     if (paused()) return;
+    skipLongStop();
     trace::record("tick", armedFor_, deviceNanos() - armedFor_ * 1'000'000);
     // The timer counts whole milliseconds, so it is armed to the nearest
     // one and may fire up to half a millisecond early: that is the due
@@ -25,7 +26,20 @@ void DeviceDriver::wake() {
     settle();
 }
 
-void DeviceDriver::catchUp() { device_.advanceTo(elapsed()); }
+void DeviceDriver::catchUp() {
+    skipLongStop();
+    device_.advanceTo(elapsed());
+}
+
+void DeviceDriver::skipLongStop() {
+    if (!armed_ || paused()) return;
+    // The device's timers fire once after such a gap, as the real device's
+    // do; running every tick missed would play the lost time in one step.
+    const std::int64_t late = deviceNanos() - armedFor_ * 1'000'000;
+    if (late <= kLongStopNanos) return;
+    pausedNanos_ += late;
+    trace::record("long-stop", late / 1'000'000);
+}
 
 void DeviceDriver::setPaused(bool paused) {
     if (paused == this->paused()) return;

@@ -49,6 +49,11 @@ public:
     // The device's time: the clock's time since start, less the time it stood paused.
     std::int64_t elapsed() const { return deviceNanos() / 1'000'000; }
 
+    // A wake-up later than this after the tick that was due is a stop of the
+    // program (stopped, or the machine suspended), not slowness: the time
+    // lost is taken as a pause, and the device resumes at that tick.
+    static constexpr std::int64_t kLongStopNanos = 1'000'000'000;
+
     // Freezes the device: its clock stands still and no timer fires until
     // it resumes, where it stood. Input is the caller's to hold back.
     void setPaused(bool paused);
@@ -68,6 +73,8 @@ private:
     std::int64_t deviceNanos() const { return (paused() ? pausedSince_ : clock_->nanoseconds()) - pausedNanos_; }
     void catchUp();
     void settle();
+    // Takes the time past the due tick as paused after a long stop.
+    void skipLongStop();
 
     Device& device_;
     Repaint repaint_;

@@ -10,6 +10,10 @@ class QWidget;
 
 namespace zelvora::desktop {
 
+// The window the boxes open centred on while it is shown (the face); nullptr
+// for none. The boxes keep to that window's screen.
+void setBoxAnchor(QWidget* face);
+
 // A small warning that the program runs on behind; it deletes itself when closed.
 QMessageBox* showNonModalWarning(const QString& text, QWidget* parent = nullptr);
 

@@ -19,6 +19,7 @@
 #include "desktop/app/device_driver.h"
 #include "desktop/app/trace.h"
 #include "core/face/pointer.h"
+#include "desktop/face/window_manager.h"
 #include "desktop/face/window_reach.h"
 #include "desktop/face/zoom.h"
 #include "desktop/input/player_controls.h"
@@ -130,17 +131,21 @@ void FaceWindow::paintEvent(QPaintEvent* event) {
         painter.setCompositionMode(QPainter::CompositionMode_Clear);
         painter.fillPath(outside.subtracted(cardOutline(QSizeF(size()), zoom())), Qt::transparent);
     }
+    painter.resetTransform();
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.translate(faceOffset_);
+    paintCaseMarks(painter, scale.zoom());
+}
+
+void FaceWindow::paintCaseMarks(QPainter& painter, double z) {
+    // Marks on the case, never on the LCD, which stays as the device left it.
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor backing(20, 20, 20, 220);
     if (pausedLook_) {
-        // A label on the case below the screen, between the arrow buttons:
-        // the LCD itself stays as the device left it.
-        painter.resetTransform();
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        painter.translate(faceOffset_);
-        const double z = scale.zoom();
+        // A label below the screen, between the arrow buttons.
         const QRectF label(QPointF(190 * z, 330 * z), QSizeF(180 * z, 40 * z));
-        painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(20, 20, 20, 220));
+        painter.setBrush(backing);
         painter.drawRoundedRect(label, 8 * z, 8 * z);
         QFont font = painter.font();
         font.setBold(true);
@@ -149,6 +154,36 @@ void FaceWindow::paintEvent(QPaintEvent* event) {
         painter.setPen(Qt::white);
         painter.drawText(label, Qt::AlignCenter, QStringLiteral("PAUSED"));
     }
+    if (mutedLook_) {
+        // A crossed-out loudspeaker on the case below the left arrow button.
+        const QRectF label = mutedMarkRect(z);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(backing);
+        painter.drawRoundedRect(label, 8 * z, 8 * z);
+        const QPointF o = label.topLeft();
+        const auto at = [&](double x, double y) { return o + QPointF(x * z, y * z); };
+        QPainterPath speaker;
+        speaker.moveTo(at(10, 10.5));
+        speaker.lineTo(at(15, 10.5));
+        speaker.lineTo(at(22, 5));
+        speaker.lineTo(at(22, 23));
+        speaker.lineTo(at(15, 17.5));
+        speaker.lineTo(at(10, 17.5));
+        speaker.closeSubpath();
+        painter.setBrush(Qt::white);
+        painter.drawPath(speaker);
+        painter.setPen(QPen(Qt::white, 2.5 * z, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(at(28, 9), at(38, 19));
+        painter.drawLine(at(38, 9), at(28, 19));
+    }
+}
+
+QRectF FaceWindow::mutedMarkRect(double z) { return {QPointF(66 * z, 361 * z), QSizeF(50 * z, 28 * z)}; }
+
+void FaceWindow::setMutedLook(bool muted) {
+    if (muted == mutedLook_) return;
+    mutedLook_ = muted;
+    update(mutedMarkRect(faceScale().zoom()).translated(faceOffset_).toAlignedRect().adjusted(-1, -1, 1, 1));
 }
 
 QRect FaceWindow::screenArea() const {
@@ -168,17 +203,21 @@ void FaceWindow::setZoom(int percent) {
     if (area.isValid()) percent = largestFittingZoom(percent, area.size());
     if (percent == zoomPercent_) return;
     const QRect before = geometry();
-    const QPointF centre = zoomCentre_ && before.topLeft() == zoomPlacedAt_ ? *zoomCentre_ : QRectF(before).center();
+    // A run of zooms keeps the place and centre the face had before its
+    // first one, until the face is moved otherwise.
+    if (!zoomAnchor_ || before.topLeft() != zoomPlacedAt_)
+        zoomAnchor_ = ZoomAnchor{QRectF(before).center(), before.topLeft(), zoomPercent_};
     zoomPercent_ = percent;
     const QSize size = faceScale().windowSize();
-    QPoint topLeft(static_cast<int>(std::lround(centre.x() - size.width() / 2.0)),
-                   static_cast<int>(std::lround(centre.y() - size.height() / 2.0)));
-    zoomCentre_ = centre;
-    // A window parked off the screen (before PLAY) stays where it is parked.
-    if (area.isValid() && area.intersects(before)) {
-        const QPoint inside = placeInside(topLeft, size, area);
-        if (inside != topLeft) zoomCentre_ = QRectF(QRect(inside, size)).center();
-        topLeft = inside;
+    QPoint topLeft = zoomAnchor_->place;
+    if (percent != zoomAnchor_->percent) {
+        // The centre stays; where that would take the face off its screen it
+        // is pushed back, which the zoom back to the first size undoes.
+        const QPointF centre = zoomAnchor_->centre;
+        topLeft = QPoint(static_cast<int>(std::lround(centre.x() - size.width() / 2.0)),
+                         static_cast<int>(std::lround(centre.y() - size.height() / 2.0)));
+        // A window parked off the screen (before PLAY) stays where it is parked.
+        if (area.isValid() && area.intersects(before)) topLeft = placeInside(topLeft, size, area);
     }
     zoomPlacedAt_ = topLeft;
     setFixedSize(size);
@@ -201,12 +240,13 @@ void FaceWindow::setFullScreenView(bool on) {
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         applyShape();
-        showFullScreen();
-        // Without a window manager nobody else makes the window as large as the screen.
+        // The window system's own full-screen state: the window manager or
+        // compositor gives the window the whole screen, above its panels.
+        setWindowState(windowState() | Qt::WindowFullScreen);
         fitFullScreen();
     } else {
         faceOffset_ = QPoint();
-        showNormal();
+        setWindowState(windowState() & ~Qt::WindowFullScreen);
         setFixedSize(faceScale().windowSize());
         applyShape();
         move(normalPlace_);
@@ -218,17 +258,18 @@ void FaceWindow::setFullScreenView(bool on) {
 
 void FaceWindow::setOnTop(bool on) {
     if (isOnTop() == on) return;
-    // A change of the window's flags takes it off the screen; it comes back as it was.
-    const bool shown = isVisible();
-    setWindowFlag(Qt::WindowStaysOnTopHint, on);
-    if (shown) {
-        show();
-        activateWindow();
-    }
+    // Asked of the window system for the window there is: the widget's own
+    // flag change would make a new native window, which loses its place,
+    // its full-screen state and its identity for the window manager.
+    Qt::WindowFlags flags = windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, on);
+    overrideWindowFlags(flags);
+    if (QWindow* window = windowHandle()) window->setFlags(flags);
 }
 
 void FaceWindow::fitFullScreen() {
-    if (!fullScreen_) return;
+    // Without a window manager nobody else makes the window as large as the screen.
+    if (!fullScreen_ || windowManagerPlacesWindows()) return;
     const QScreen* shownOn = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
     if (shownOn != nullptr && geometry() != shownOn->geometry()) setGeometry(shownOn->geometry());
 }

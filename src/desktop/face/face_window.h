@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QPointF>
+#include <QRectF>
 #include <QWidget>
 
 #include <optional>
@@ -17,6 +18,8 @@
 #include "desktop/face/face_scale.h"
 #include "desktop/app/trace.h"
 #include "desktop/input/held_keys.h"
+
+class QPainter;
 
 namespace zelvora::desktop {
 
@@ -43,7 +46,8 @@ public:
     // black, or back at its zoom and place.
     void setFullScreenView(bool on);
     bool isFullScreenView() const { return fullScreen_; }
-    // Fills the screen the face is on again (after the screens changed).
+    // Fills the screen the face is on again (after the screens changed), where
+    // no window manager does.
     void fitFullScreen();
     // Keeps the face above other windows, or lets them cover it again.
     void setOnTop(bool on);
@@ -63,6 +67,11 @@ public:
     // Shows over the face, outside the LCD, that the device is paused.
     void setPausedLook(bool paused);
     bool pausedLook() const { return pausedLook_; }
+    // Shows on the case, outside the LCD, that the sound is off.
+    void setMutedLook(bool muted);
+    bool mutedLook() const { return mutedLook_; }
+    // Where the mark of the sound being off lies on the face, at zoom `z`.
+    static QRectF mutedMarkRect(double z);
     // Where the pop-up menu opens when it is not opened by the mouse.
     QPoint centreOnScreen() const { return mapToGlobal(rect().center()); }
 
@@ -116,6 +125,7 @@ private:
     // Outside the card's rounded outline the window is not there: the desktop
     // behind shows and takes the clicks.
     void applyShape();
+    void paintCaseMarks(QPainter& painter, double zoom);
 
     Device& device_;
     DeviceDriver& driver_;
@@ -126,9 +136,15 @@ private:
     std::set<int> takenKeysDown_;
     // A left-button drag by the face, from its press to its release.
     bool dragging_ = false;
-    // The centre a zoom kept, while the window still lies where that zoom put
-    // it, so that zooming in and out again comes back to the same pixel.
-    std::optional<QPointF> zoomCentre_;
+    // Where the face lay, and at which zoom, before a run of zooms, while the
+    // window still lies where the last of them put it: zooming in and out
+    // again comes back to the same pixel, even after a push back onto the screen.
+    struct ZoomAnchor {
+        QPointF centre;
+        QPoint place;
+        int percent = 100;
+    };
+    std::optional<ZoomAnchor> zoomAnchor_;
     QPoint zoomPlacedAt_;
     bool fullScreen_ = false;
     double fullScreenZoom_ = 1.0;
@@ -139,6 +155,7 @@ private:
     PlayerControls* controls_ = nullptr;
     HeldKeys heldKeys_;
     bool pausedLook_ = false;
+    bool mutedLook_ = false;
     // For the trace: when the key being handled was pressed, and when the
     // key whose repaint is pending was.
     std::int64_t keyPressedAt_ = 0;
