@@ -6,30 +6,35 @@
 
 // ---- The player's controls: the desktop's default keys and pad buttons, in one place.
 // Actions as the desktop names them; a key is KeyboardEvent.key (lower case for letters).
-const CONTROL_DEFAULTS = {
-  keys: [
-    { action: "move-left", key: "ArrowLeft" },
-    { action: "move-right", key: "ArrowRight" },
-    { action: "game-a", key: "a" },
-    { action: "game-b", key: "b" },
-    { action: "time", key: "t" },
-    { action: "acl", key: "r", ctrl: true },
-    { action: "pause", key: "p" },
-    { action: "mute", key: "m" },
-  ],
-  // Buttons of the browser's standard gamepad layout: 0 South, 1 East, 2 West,
-  // 4/5 shoulders, 8 Back, 9 Start, 14/15 D-pad left/right.
-  pads: [
-    { action: "move-left", buttons: [14] },
-    { action: "move-right", buttons: [15] },
-    { action: "game-a", buttons: [0] },
-    { action: "game-b", buttons: [1] },
-    { action: "time", buttons: [2] },
-    { action: "acl", buttons: [4, 5] },
-    { action: "pause", buttons: [9] },
-    { action: "menu", buttons: [8] },
-  ],
-};
+// The default keys and controller buttons, from the program's one table of
+// actions (read from the module once it is loaded). Controller buttons are
+// the browser's standard gamepad layout: 0 South, 1 East, 2 West, 4/5
+// shoulders, 8 Back, 9 Start, 14/15 D-pad left/right.
+const CONTROL_DEFAULTS = { keys: [], pads: [] };
+const MODIFIER_SHIFT = 1;
+const MODIFIER_CTRL = 2;
+const MODIFIER_ALT = 4;
+function readControlDefaults(table) {
+  for (const line of table.trim().split("\n")) {
+    const [action, ...fields] = line.split("\t");
+    for (const field of fields) {
+      const [first, ...rest] = field.split(" ");
+      if (first === "pad") {
+        const buttons = (rest[0] || "").split("+").filter((b) => b !== "").map(Number).filter((b) => b >= 0);
+        if (buttons.length) CONTROL_DEFAULTS.pads.push({ action, buttons });
+      } else {
+        CONTROL_DEFAULTS.keys.push({ action, key: first, modifiers: +rest[0], anyOf: +rest[1] });
+      }
+    }
+  }
+}
+function heldModifiers(event) {
+  // Cmd on a Mac keyboard stands for Ctrl, as the page's own shortcuts take it.
+  return (event.shiftKey ? MODIFIER_SHIFT : 0) | (event.ctrlKey || event.metaKey ? MODIFIER_CTRL : 0) | (event.altKey ? MODIFIER_ALT : 0);
+}
+function keyMatches(k, key, held) {
+  return k.key === key && (held & ~k.anyOf) === k.modifiers;
+}
 
 const VK_LEFT = 37;
 const VK_RIGHT = 39;
@@ -286,6 +291,7 @@ const moduleReady = loadModule().then((module) => {
     looks: c("zw_looks", null, ["number"]),
     controls: c("zw_controls", "string", []),
     menuItems: c("zw_menu_items", "string", []),
+    actions: c("zw_actions", "string", []),
     verify: c("zw_verify", "string", ["string", "string"]),
     kept: c("zw_kept", "string", ["string"]),
     watchOpen: c("zw_watch_open", "string", ["string"]),
@@ -308,6 +314,7 @@ const moduleReady = loadModule().then((module) => {
       return { id, name, left: +left, top: +top, width: +width, height: +height, transparent: transparent === "1", picture: +picture, copyOf: +copyOf };
     });
   controls.forEach((c) => (controlIds[c.name] = c.id));
+  readControlDefaults(Z.actions());
   menuItems = Z.menuItems()
     .trim()
     .split("\n")
@@ -736,7 +743,7 @@ const heldActions = new Map(); // action -> count of keys and pads holding it
 const keyActions = new Map(); // KeyboardEvent.code -> action it began
 function actionForKey(event) {
   const key = event.key.length === 1 ? event.key.toLowerCase() : event.key;
-  const found = CONTROL_DEFAULTS.keys.find((k) => k.key === key && !!k.ctrl === (event.ctrlKey || event.metaKey));
+  const found = CONTROL_DEFAULTS.keys.find((k) => keyMatches(k, key, heldModifiers(event)));
   return found ? found.action : null;
 }
 function faceButtonFor(action) {
@@ -850,7 +857,7 @@ document.addEventListener("keydown", (event) => {
       event.preventDefault();
       $("play").click();
     }
-    if (CONTROL_DEFAULTS.keys.find((k) => k.action === "pause" && k.key === event.key.toLowerCase()) && !event.repeat) $("play").click();
+    if (actionForKey(event) === "pause" && !event.repeat) $("play").click();
     return;
   }
   const started = keyActions.get(event.code);

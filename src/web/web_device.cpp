@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/action_registry.h"
 #include "core/app/device.h"
 #include "core/game/random.h"
 #include "replay/observed_random.h"
@@ -286,8 +287,56 @@ EMSCRIPTEN_KEEPALIVE const char* zw_controls() {
 // The menu: id, caption, shortcut text, enabled, one line each.
 EMSCRIPTEN_KEEPALIVE const char* zw_menu_items() {
     std::ostringstream out;
-    for (const auto& m : kMenuItems)
-        out << static_cast<int>(m.id) << '\t' << m.caption << '\t' << m.shortcutText << '\t' << m.enabled << '\n';
+    for (const auto& m : kMenuItems) {
+        const auto action = controls::menuItemAction(m.id);
+        out << static_cast<int>(m.id) << '\t' << m.caption << '\t' << (action ? controls::shortcutText(*action) : "")
+            << '\t' << m.enabled << '\n';
+    }
+    return give(out.str());
+}
+
+namespace {
+
+// The button's index in the browser's standard gamepad layout; -1 where it has none.
+int standardGamepadIndex(controls::PadButton button) {
+    using controls::PadButton;
+    switch (button) {
+    case PadButton::South: return 0;
+    case PadButton::East: return 1;
+    case PadButton::West: return 2;
+    case PadButton::North: return 3;
+    case PadButton::LeftShoulder: return 4;
+    case PadButton::RightShoulder: return 5;
+    case PadButton::Back: return 8;
+    case PadButton::Start: return 9;
+    case PadButton::LeftStick: return 10;
+    case PadButton::RightStick: return 11;
+    case PadButton::DpadUp: return 12;
+    case PadButton::DpadDown: return 13;
+    case PadButton::DpadLeft: return 14;
+    case PadButton::DpadRight: return 15;
+    case PadButton::Guide: return 16;
+    default: return -1;
+    }
+}
+
+}  // namespace
+
+// The actions a player works, from the program's one table: name, then each
+// default key as "KEY MODIFIERS ANYOF" (bits: 1 Shift, 2 Ctrl, 4 Alt, 8
+// Meta), then the default controller buttons as standard-layout indices
+// joined by '+'; tab-separated, one action a line.
+EMSCRIPTEN_KEEPALIVE const char* zw_actions() {
+    std::ostringstream out;
+    for (const controls::ActionInfo& info : controls::bindableActions()) {
+        out << info.name;
+        for (const controls::KeyDef& key : info.keys)
+            if (!key.empty()) out << '\t' << key.key << ' ' << key.modifiers << ' ' << key.anyOf;
+        out << "\tpad ";
+        for (int i = 0; i < info.pad.count; ++i)
+            out << (i ? "+" : "") << standardGamepadIndex(info.pad.buttons[static_cast<std::size_t>(i)]);
+        out << '\n';
+    }
     return give(out.str());
 }
 

@@ -160,17 +160,21 @@ test("desktop: a game by keys, a held key moves once, a cue sounds, the menu and
 });
 
 // Plays Game A on the page's clock, set by hand: a blind catch (one step
-// left, one right) after each spawn, until a rescue scores.
+// left, one right) after each spawn, until a rescue scores. Whether a blind
+// catch works depends on the draws, which depend on the moment the game
+// begins, so a game lost without a rescue is followed by another.
 async function playUntilScore(page, clock) {
   await page.keyboard.press("Enter");
   await clock.runFor(2300);
-  await page.keyboard.press("a");
-  for (let round = 0; round < 60 && (await state(page)).score === 0 && (await state(page)).inGame; round++) {
-    await clock.runFor(2250);
-    await page.keyboard.press("ArrowLeft");
-    await clock.runFor(960);
-    await page.keyboard.press("ArrowRight");
-    await clock.runFor(540);
+  for (let game = 0; game < 12 && (await state(page)).score === 0; game++) {
+    await page.keyboard.press("a");
+    for (let round = 0; round < 60 && (await state(page)).score === 0 && (await state(page)).inGame; round++) {
+      await clock.runFor(2250);
+      await page.keyboard.press("ArrowLeft");
+      await clock.runFor(960);
+      await page.keyboard.press("ArrowRight");
+      await clock.runFor(540);
+    }
   }
 }
 
@@ -185,7 +189,7 @@ test("a high score and the mute are kept across a reload; the game's replay, dow
   // TIME ends the game: its replay is kept.
   await page.keyboard.press("t");
   await clock(page, 200);
-  await until(page, () => window.zelvora.state().replays === 1);
+  await until(page, (before) => window.zelvora.state().replays === before + 1, scored.replays);
   await page.keyboard.press("m");
   assert.equal((await state(page)).muted, true);
   await page.reload();
