@@ -16,7 +16,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "desktop/app/trace.h"
+#include "desktop/runtime/trace.h"
 
 namespace {
 

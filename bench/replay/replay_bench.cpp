@@ -20,8 +20,8 @@
 #include <string>
 
 #include "core/platform/keys.h"
-#include "desktop/app/device_driver.h"
-#include "desktop/app/monotonic_clock.h"
+#include "desktop/runtime/device_driver.h"
+#include "desktop/runtime/monotonic_clock.h"
 #include "game_b_hour.h"
 #include "replay/observed_random.h"
 #include "replay/replay_check.h"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "core/platform/keys.h"
-#include "desktop/app/device_driver.h"
+#include "desktop/runtime/device_driver.h"
 #include "scenario/simulated_platform.h"
 #include "scenario/simulated_sound.h"
 #include "shell_test_support.h"

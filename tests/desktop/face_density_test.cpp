@@ -15,7 +15,7 @@
 #include <memory>
 
 #include "desktop/app/application.h"
-#include "desktop/app/monotonic_clock.h"
+#include "desktop/runtime/monotonic_clock.h"
 #include "desktop/face/face_window.h"
 #include "desktop/face/zoom.h"
 #include "program_test_support.h"

@@ -17,9 +17,9 @@
 
 #include "desktop/app/application.h"
 #include "desktop/face/face_renderer.h"
-#include "desktop/app/monotonic_clock.h"
+#include "desktop/runtime/monotonic_clock.h"
 #include "desktop/face/face_window.h"
-#include "desktop/app/message_boxes.h"
+#include "desktop/runtime/message_boxes.h"
 #include "desktop/shell/controls_window.h"
 #include "desktop/shell/popup_menu.h"
 #include "program_test_support.h"

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "desktop/app/message_boxes.h"
+#include "desktop/runtime/message_boxes.h"
 #include "shell_test_support.h"
 
 namespace zelvora::desktop {

@@ -25,7 +25,7 @@
 #include <map>
 #include <sstream>
 
-#include "desktop/app/monotonic_clock.h"
+#include "desktop/runtime/monotonic_clock.h"
 #include "desktop/app/signal_exit.h"
 #include "desktop/replay/replay_keeper.h"
 #include "program_test_support.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "desktop/app/store_notice.h"
+#include "desktop/runtime/store_notice.h"
 #include "shell_test_support.h"
 
 namespace zelvora::desktop {

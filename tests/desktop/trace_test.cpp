@@ -9,7 +9,7 @@
 #include <sstream>
 #include <sys/stat.h>
 
-#include "desktop/app/trace.h"
+#include "desktop/runtime/trace.h"
 
 namespace zelvora::desktop {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "desktop/face/window_reach.h"
-#include "desktop/shell/window_place.h"
+#include "desktop/runtime/window_place.h"
 
 namespace zelvora::desktop {
 namespace {

@@ -2,12 +2,12 @@
 // mapping of the device's face onto a window at any zoom and pixel ratio.
 #include <gtest/gtest.h>
 
-#include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "desktop/app/command_line.h"
 #include "desktop/face/face_scale.h"
 #include "desktop/face/picture_rule.h"
 #include "desktop/face/zoom.h"
@@ -146,14 +146,12 @@ TEST(ZoomOnTheCommandLine, AcceptsAStepAndExplainsAnythingElse) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
-        QCommandLineParser parser;
-        addZoomOption(parser);
-        ASSERT_TRUE(parser.parse(c.arguments));
-        const ZoomOption option = zoomFromCommandLine(parser);
-        EXPECT_EQ(option.percent, c.percent);
-        EXPECT_EQ(!option.error.isEmpty(), c.error);
+        const CommandLine line = readCommandLine(c.arguments);
+        EXPECT_EQ(line.zoomPercent, c.percent);
+        EXPECT_EQ(line.exitStatus.has_value(), c.error);
         if (c.error) {
-            EXPECT_TRUE(option.error.contains("100, 150, 200, 250 and 300")) << option.error.toStdString();
+            EXPECT_EQ(line.exitStatus, 2);
+            EXPECT_TRUE(line.error.contains("100, 150, 200, 250 and 300")) << line.error.toStdString();
         }
     }
 }

@@ -1,11 +1,11 @@
 #include "desktop/app/application.h"
 
-#include "desktop/app/message_boxes.h"
+#include "desktop/runtime/message_boxes.h"
 
 #include "desktop/app/command_line.h"
-#include "desktop/app/trace.h"
+#include "desktop/runtime/trace.h"
 #include "desktop/shell/shell_open.h"
-#include "desktop/shell/window_place.h"
+#include "desktop/runtime/window_place.h"
 #include "replay/replay_check.h"
 #include "replay/replay_file.h"
 #include "desktop/store/view_settings.h"

@@ -10,10 +10,10 @@
 
 #include "core/app/device.h"
 #include "desktop/app/data_location.h"
-#include "desktop/app/device_driver.h"
+#include "desktop/runtime/device_driver.h"
 #include "desktop/app/qt_desktop.h"
-#include "desktop/app/store_notice.h"
-#include "desktop/app/system_clock.h"
+#include "desktop/runtime/store_notice.h"
+#include "desktop/runtime/system_clock.h"
 #include "desktop/sound/sdl_sound_output.h"
 #include "desktop/store/background_settings_store.h"
 #include "desktop/face/face_pictures.h"

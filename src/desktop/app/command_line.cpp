@@ -3,13 +3,35 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 
-#include "desktop/face/zoom.h"
+#include "desktop/store/zoom_settings.h"
 
 namespace zelvora::desktop {
 
 QString programVersion() { return QStringLiteral(ZELVORA_VERSION); }
 
 namespace {
+
+const QString kZoomOptionName = QStringLiteral("zoom");
+
+// --zoom PERCENT.
+void addZoomOption(QCommandLineParser& parser) {
+    parser.addOption(QCommandLineOption(
+        kZoomOptionName, QStringLiteral("Shows the device at PERCENT of its size: 100, 150, 200, 250 or 300."),
+        QStringLiteral("PERCENT")));
+}
+
+struct ZoomOption {
+    std::optional<int> percent;  // nothing when the option is not given
+    QString error;               // why the value cannot be used; empty when it can
+};
+
+ZoomOption zoomFromCommandLine(const QCommandLineParser& parser) {
+    if (!parser.isSet(kZoomOptionName)) return {};
+    const QString value = parser.value(kZoomOptionName);
+    if (const auto percent = store::parseZoom(value)) return {percent, {}};
+    return {std::nullopt, QStringLiteral("--zoom %1: the zoom must be one of 100, 150, 200, 250 and 300 (percent)")
+                              .arg(value.isEmpty() ? QStringLiteral("\"\"") : value)};
+}
 
 // Words the user typed, echoed in a message, reach a terminal: control
 // characters (C0, DEL, C1; a line end only where the message puts one) are

@@ -17,7 +17,7 @@
 #include "desktop/app/data_location.h"
 #include "desktop/app/signal_exit.h"
 #include "desktop/app/sound_identity.h"
-#include "desktop/app/trace.h"
+#include "desktop/runtime/trace.h"
 #include "desktop/shell/shell_picture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "desktop/app/qt_desktop.h"
 
-#include "desktop/app/message_boxes.h"
+#include "desktop/runtime/message_boxes.h"
 
 #include <QApplication>
 #include <QDir>

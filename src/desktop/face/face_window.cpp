@@ -16,8 +16,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "desktop/app/device_driver.h"
-#include "desktop/app/trace.h"
+#include "desktop/runtime/device_driver.h"
+#include "desktop/runtime/trace.h"
 #include "core/face/pointer.h"
 #include "desktop/face/window_manager.h"
 #include "desktop/face/window_reach.h"

@@ -16,7 +16,7 @@
 #include "desktop/face/face_pictures.h"
 #include "desktop/face/face_renderer.h"
 #include "desktop/face/face_scale.h"
-#include "desktop/app/trace.h"
+#include "desktop/runtime/trace.h"
 #include "desktop/input/held_keys.h"
 
 class QPainter;

@@ -1,19 +1,11 @@
 #include "desktop/face/zoom.h"
 
-#include <QCommandLineParser>
-
 #include <algorithm>
 
 #include "desktop/face/face_scale.h"
 #include "desktop/input/qt_keys.h"
-#include "desktop/store/view_settings.h"
 
 namespace zelvora::desktop {
-
-namespace {
-const QString kZoomKey = QStringLiteral("zoom");
-const QString kZoomOptionName = QStringLiteral("zoom");
-}  // namespace
 
 int zoomedIn(int percent) {
     const auto next = std::upper_bound(kZoomSteps.begin(), kZoomSteps.end(), percent);
@@ -32,16 +24,6 @@ int largestFittingZoom(int percent, QSize area) {
         if (size.width() <= area.width() && size.height() <= area.height()) return *step;
     }
     return kZoomSteps.front();
-}
-
-std::optional<int> parseZoom(const QString& text) {
-    QString number = text.trimmed();
-    if (number.endsWith(QLatin1Char('%'))) number.chop(1);
-    bool ok = false;
-    const int percent = number.toInt(&ok, 10);
-    if (!ok || number.startsWith(QLatin1Char('+')) || number.isEmpty()) return std::nullopt;
-    if (std::find(kZoomSteps.begin(), kZoomSteps.end(), percent) == kZoomSteps.end()) return std::nullopt;
-    return percent;
 }
 
 ZoomRequest zoomRequestForKey(int qtKey, Qt::KeyboardModifiers modifiers) {
@@ -69,42 +51,6 @@ int applyZoomRequest(int percent, ZoomRequest request) {
     case ZoomRequest::None: break;
     }
     return percent;
-}
-
-QString ZoomSettings::defaultPath() { return store::ViewSettings::defaultPath(); }
-
-int ZoomSettings::load(QString* problem) const {
-    store::ViewSettings settings(path_);
-    settings.load();
-    if (problem) *problem = settings.problem();
-    const auto text = settings.value(kZoomKey);
-    return text ? parseZoom(*text).value_or(kDefaultZoom) : kDefaultZoom;
-}
-
-bool ZoomSettings::save(int percent, QString* error) const {
-    // The other keys of the file are kept.
-    store::ViewSettings settings(path_);
-    settings.load();
-    if (!settings.problem().isEmpty()) {
-        if (error) *error = settings.problem() + QStringLiteral(", so it is left as it is");
-        return false;
-    }
-    settings.setValue(kZoomKey, QString::number(percent));
-    return settings.save(error);
-}
-
-void addZoomOption(QCommandLineParser& parser) {
-    parser.addOption(QCommandLineOption(
-        kZoomOptionName, QStringLiteral("Shows the device at PERCENT of its size: 100, 150, 200, 250 or 300."),
-        QStringLiteral("PERCENT")));
-}
-
-ZoomOption zoomFromCommandLine(const QCommandLineParser& parser) {
-    if (!parser.isSet(kZoomOptionName)) return {};
-    const QString value = parser.value(kZoomOptionName);
-    if (const auto percent = parseZoom(value)) return {percent, {}};
-    return {std::nullopt, QStringLiteral("--zoom %1: the zoom must be one of 100, 150, 200, 250 and 300 (percent)")
-                              .arg(value.isEmpty() ? QStringLiteral("\"\"") : value)};
 }
 
 }  // namespace zelvora::desktop

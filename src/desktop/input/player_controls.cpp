@@ -1,7 +1,7 @@
 #include "desktop/input/player_controls.h"
 
 #include "core/app/device.h"
-#include "desktop/app/device_driver.h"
+#include "desktop/runtime/device_driver.h"
 
 namespace zelvora::desktop {
 

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "desktop/app/trace.h"
+#include "desktop/runtime/trace.h"
 #include "desktop/input/gamepads.h"
 
 namespace zelvora::desktop {

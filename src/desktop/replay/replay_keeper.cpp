@@ -1,6 +1,6 @@
 #include "desktop/replay/replay_keeper.h"
 
-#include "desktop/app/message_boxes.h"
+#include "desktop/runtime/message_boxes.h"
 
 #include "core/app/device.h"
 

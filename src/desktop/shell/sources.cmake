@@ -21,6 +21,4 @@ set(ZELVORA_SHELL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/shell_style.h
   ${CMAKE_CURRENT_LIST_DIR}/splash_window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/splash_window.h
-  ${CMAKE_CURRENT_LIST_DIR}/window_place.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/window_place.h
 )

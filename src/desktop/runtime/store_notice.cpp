@@ -1,4 +1,4 @@
-#include "desktop/app/store_notice.h"
+#include "desktop/runtime/store_notice.h"
 
 #include <QMessageBox>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "desktop/shell/window_place.h"
+#include "desktop/runtime/window_place.h"
 
 #include <QGuiApplication>
 #include <QScreen>

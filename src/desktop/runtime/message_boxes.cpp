@@ -1,9 +1,9 @@
-#include "desktop/app/message_boxes.h"
+#include "desktop/runtime/message_boxes.h"
 
 #include <QPointer>
 
 #include "core/app/device.h"
-#include "desktop/shell/window_place.h"
+#include "desktop/runtime/window_place.h"
 
 namespace zelvora::desktop {
 

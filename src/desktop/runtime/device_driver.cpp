@@ -1,8 +1,8 @@
-#include "desktop/app/device_driver.h"
+#include "desktop/runtime/device_driver.h"
 
 #include <algorithm>
 
-#include "desktop/app/trace.h"
+#include "desktop/runtime/trace.h"
 
 namespace zelvora::desktop {
 

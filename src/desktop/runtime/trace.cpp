@@ -1,4 +1,4 @@
-#include "desktop/app/trace.h"
+#include "desktop/runtime/trace.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/app/device.h"
-#include "desktop/app/monotonic_clock.h"
+#include "desktop/runtime/monotonic_clock.h"
 
 namespace zelvora::desktop {
 
