@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "replay/replay_check.h"
+#include "scenario/simulated_sound.h"
 #include "replay/replay_run.h"
 #include "scenario/scenario.h"
 
@@ -27,14 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace zelvora;
-
-class Silence final : public SoundOutput {
-public:
-    std::optional<std::string> open(Cue, const std::string&) override { return std::nullopt; }
-    void play(Cue) override {}
-    void stop(Cue) override {}
-    void rewind(Cue) override {}
-};
 
 // A file's text is made only when it is written, and let go before the run,
 // so that the process measured holds nothing of it but what it reads.
@@ -178,7 +171,7 @@ int main(int argc, char** argv) {
             const scenario::FileText read = scenario::readScenarioFile(file.string());
             replay::VerifiedReplay verified = replay::verifyReplay(file.string(), read.text);
             if (!verified.script) return verified.verdict.firstFailure;
-            Silence silence;
+            scenario::SilentOutput silence;
             replay::ReplayRun run(verified.script, silence);
             for (std::int64_t t = 0; !run.finished(); t += 10) run.runTo(t);
             return std::string(" played to ") + std::to_string(run.now()) + " ms";

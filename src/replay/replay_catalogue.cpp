@@ -1,4 +1,5 @@
 #include "replay/replay_catalogue.h"
+#include "scenario/simulated_sound.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -274,14 +275,6 @@ std::optional<std::string> ReplayCatalogue::keep(const Replay& replay, fs::path*
 
 namespace {
 
-class NoSound final : public SoundOutput {
-public:
-    std::optional<std::string> open(Cue, const std::string&) override { return std::nullopt; }
-    void play(Cue) override {}
-    void stop(Cue) override {}
-    void rewind(Cue) override {}
-};
-
 // The control a `down` step presses, with the button it presses it with.
 bool isGamePress(const scenario::Script& script, const scenario::Step& step) {
     if (step.op != scenario::Op::Down) return false;
@@ -324,7 +317,7 @@ ConfirmedGame confirmReplayText(const std::string& name, const std::string& text
         result.problem = "no game is played in it";
         return result;
     }
-    NoSound silence;
+    scenario::SilentOutput silence;
     ReplayRun run(std::move(verified.script), silence);
     run.runTo(run.length());
     result.score = run.device().state().Score;

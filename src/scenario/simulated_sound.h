@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "core/platform/ports.h"
 
@@ -43,6 +45,15 @@ private:
     Clock now_;
     bool missingFolder_ = false;
     std::array<Player, kCueCount> players_{};
+};
+
+// Opens every cue and plays nothing: for a game run where no one hears it.
+class SilentOutput final : public SoundOutput {
+public:
+    std::optional<std::string> open(Cue, const std::string&) override { return std::nullopt; }
+    void play(Cue) override {}
+    void stop(Cue) override {}
+    void rewind(Cue) override {}
 };
 
 }  // namespace zelvora::scenario

@@ -8,6 +8,7 @@
 #include <regex>
 
 #include "core/platform/keys.h"
+#include "scenario/simulated_sound.h"
 #include "recorded_device.h"
 #include "replay/replay_check.h"
 #include "replay/replay_run.h"
@@ -17,14 +18,6 @@ namespace zelvora::replay {
 namespace {
 
 using testing::RecordedDevice;
-
-class NoSound final : public SoundOutput {
-public:
-    std::optional<std::string> open(Cue, const std::string&) override { return std::nullopt; }
-    void play(Cue) override {}
-    void stop(Cue) override {}
-    void rewind(Cue) override {}
-};
 
 // The device's clock shows for a while before the game, as a player would leave it.
 void startAndWait(RecordedDevice& r, std::int64_t until = 7'321) {
@@ -191,7 +184,7 @@ TEST(ReplayRoundTrip, PlayingAReplayStepByStepEndsWhereTheGameEnded) {
     const Replay replay = scoringGame();
     const VerifiedReplay verified = verifyReplay("replay", replay.text);
     ASSERT_TRUE(verified.script) << verified.verdict.firstFailure;
-    NoSound sound;
+    scenario::SilentOutput sound;
     ReplayRun run(verified.script, sound);
     // In uneven steps, as frames come.
     for (std::int64_t t = 0; !run.finished(); t += 17) run.runTo(t);

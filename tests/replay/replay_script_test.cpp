@@ -7,20 +7,13 @@
 #include <sstream>
 
 #include "replay/replay_check.h"
+#include "scenario/simulated_sound.h"
 #include "replay/replay_run.h"
 #include "scenario/execution.h"
 #include "scenario/scenario.h"
 
 namespace zelvora::replay {
 namespace {
-
-class NoSound final : public SoundOutput {
-public:
-    std::optional<std::string> open(Cue, const std::string&) override { return std::nullopt; }
-    void play(Cue) override {}
-    void stop(Cue) override {}
-    void rewind(Cue) override {}
-};
 
 // A short game as the recorder writes it; `setUp` and `body` add lines.
 std::string replayWith(const std::string& setUp, const std::string& body = "") {
@@ -76,7 +69,7 @@ TEST(ReplayReading, TheRunnerAndPlaybackGiveTheSameVerdictOnTheFormsTheyOnceRead
         ASSERT_TRUE(verified.script);
         scenario::Execution whole("r.scenario", *verified.script, scenario::kRecordedCueLengths, nullptr);
         whole.runToEnd();
-        NoSound sound;
+        scenario::SilentOutput sound;
         ReplayRun run(verified.script, sound);
         for (std::int64_t t = 0; !run.finished(); t += 37) run.runTo(t);
         EXPECT_EQ(run.now(), run.length());
