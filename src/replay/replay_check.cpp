@@ -17,27 +17,6 @@ Verdict refused(const std::string& name, int line, const std::string& reason) {
 
 }  // namespace
 
-std::string replayRefusal(const scenario::Script& script) {
-    using scenario::Op;
-    if (script.layout) return {};  // the runner gives the reason at its line
-    if (script.steps.empty()) return "it holds nothing but comments";
-    bool checks = false;
-    for (const scenario::Step& step : script.steps) {
-        switch (step.op) {
-        case Op::Repeat:
-        case Op::End: return "line " + std::to_string(step.line) + " repeats a block, which a recorded game never does";
-        case Op::Set:
-        case Op::Add:
-        case Op::WithCounters:
-            return "line " + std::to_string(step.line) + " uses a counter, which a recorded game never does";
-        // Nothing past it runs: the runner names what is wrong with it.
-        case Op::Unreadable: return {};
-        default: checks = checks || (step.op >= Op::ExpectShown && step.op <= Op::ExpectVariable);
-        }
-    }
-    return checks ? std::string() : "it checks nothing";
-}
-
 VerifiedReplay verifyReplay(const std::string& name, const std::string& text) {
     auto script = std::make_shared<scenario::Script>(scenario::readScript(text));
     VerifiedReplay verified;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "scenario/scenario.h"
 #include "scenario/script.h"
 
 namespace zelvora::replay {
@@ -33,10 +34,7 @@ struct VerifiedReplay {
     std::shared_ptr<const scenario::Script> script;  // null unless it reproduces
 };
 
-// Why a read scenario is no replay: a recorded game holds no repeated block,
-// no counter, and at least one check; an empty text or one of comments only
-// is none. Empty when it may be one.
-std::string replayRefusal(const scenario::Script& script);
+using scenario::replayRefusal;
 
 // A file as the runner reads it: regular files only, bounded in size.
 Verdict verifyReplayFile(const std::string& path);

@@ -1,4 +1,5 @@
 #include "replay/replay_recorder.h"
+#include "scenario/scenario.h"
 
 #include <cstdio>
 
@@ -173,11 +174,9 @@ void ReplayRecorder::finish() {
     replay.score = s.Score;
     replay.lengthMs = device_.now() - pressedAt_;
     replay.dateUtc = date_;
-    replay.text =
-        "# Zelvora Simulator replay\n"
-        "# version " +
-        context_.version + "\n# date " + date_ + "\n# game " + game_ + "\n# score " + std::to_string(s.Score) +
-        "\n# length " + seconds(replay.lengthMs) + "\n# Check it with: zelvora-scenario FILE\n" + setUp_ + body_;
+    replay.text = std::string(scenario::kReplayFirstLine) + "\n# version " + context_.version + "\n# date " + date_ +
+                  "\n# game " + game_ + "\n# score " + std::to_string(s.Score) + "\n# length " +
+                  seconds(replay.lengthMs) + "\n# Check it with: zelvora-scenario FILE\n" + setUp_ + body_;
     setUp_.clear();
     body_.clear();
     if (finished_) finished_(std::move(replay));

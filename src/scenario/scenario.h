@@ -7,8 +7,11 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace zelvora::scenario {
+
+struct Script;
 
 // The first thing in a file that did not hold: a failed check, or a line the
 // runner could not run (then `check` is empty and `message` gives the reason).
@@ -50,6 +53,14 @@ inline constexpr std::int64_t kMaxLinesRun = Limits{}.linesRun;
 
 // Files are read whole, and refused above this size before they are read.
 inline constexpr std::size_t kMaxFileBytes = 64u << 20;
+
+// The first line of every replay the program writes.
+inline constexpr std::string_view kReplayFirstLine = "# Zelvora Simulator replay";
+
+// Why a read scenario is no replay: a recorded game holds no repeated block,
+// no counter, and at least one check; an empty text or one of comments only
+// is none. Empty when it may be one.
+std::string replayRefusal(const Script& script);
 
 // Runs one file, printing failed checks and errors, then its closing line.
 FileResult runScenarioFile(const std::string& path, const CueLengths& lengths, std::ostream& out);

@@ -425,6 +425,30 @@ TEST(ScenarioLanguageTest, ANulByteInALineIsShownEscapedNotTakenForItsEnd) {
     EXPECT_TRUE(contains(o.output, "t.scenario:1: error: unknown command: wait\\x00\n")) << o.output;
 }
 
+// A file whose first line says it is a replay is held to what a recorded
+// game is; without that line the same text is a scenario like any other.
+TEST(ScenarioLanguageTest, AFileThatSaysItIsAReplayButHoldsNoGameFails) {
+    const std::string header = "# Zelvora Simulator replay\n# score 990\n";
+    const struct {
+        std::string text;
+        bool passes;
+        const char* reason;
+    } cases[] = {
+        {"", true, ""},
+        {"# score 990\n", true, ""},
+        {header, false, "t.scenario: not a replay: it holds nothing but comments"},
+        {header + "start\nplay\nwait 100\n", false, "t.scenario: not a replay: it checks nothing"},
+        {header + "start\nrepeat 2\nwait 1\nend\nexpect Score 0\n", false, "repeats a block"},
+        {header + "start\nwait 100\nexpect Score 0\n", true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Outcome o = run(c.text);
+        EXPECT_EQ(o.result.passed, c.passes) << o.output;
+        EXPECT_TRUE(contains(o.output, c.reason)) << o.output;
+    }
+}
+
 TEST(ScenarioLanguageTest, ALineThatCannotBeRunIsReportedOnlyWhenItIsReached) {
     // Nothing of a block run no time runs, its lines that cannot be run included.
     const Outcome o = run("repeat 0\n  fly\n  repeat 2\n    hover\n  end\nend\nrepeat 1\nend\nexpect Mode 0\n");
