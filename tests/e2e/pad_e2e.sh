@@ -81,7 +81,10 @@ check "a controller pulled and plugged in again plays on" wait_until 3 heli_at 5
 # Exit is the third item that can be chosen, after About and the read-me.
 press back
 wait_for 5 menu_open
-for button in dpdown dpdown dpdown a; do press $button; done
+for button in dpdown dpdown dpdown; do press $button; done
+# South chooses Exit as it goes down: the program may end before it takes the release.
+pad down a
+pad up a
 check "Exit chosen with the controller ends the program" wait_until 5 process_ended "$program_pid"
 exec 7>&-
 e2e_finish

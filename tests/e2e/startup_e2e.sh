@@ -82,7 +82,7 @@ SDL_AUDIODRIVER=pulseaudio PULSE_SERVER=unix:/nonexistent start_program "$dir"
 check "with no sound system the sound box comes" test -n "$(wait_window "Zelvora Simulator")"
 check "with no sound system the splash waits for the box" window_gone "About Zelvora..."
 check "the program runs on" kill "$program_pid"
-wait_for 5 process_ended "$program_pid"
+check "a termination signal ends it while that box is up" wait_until 5 process_ended "$program_pid"
 
 # A sound system that seems there but cannot be opened: ALSA's default a
 # card that is not there, which the user's configuration names. The splash

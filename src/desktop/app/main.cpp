@@ -109,15 +109,28 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     platform_failure::done();
     zelvora::desktop::trace::record("application");
-    // A termination signal ends the event loop; the game in progress is then kept as after Exit.
-    const zelvora::desktop::SignalExit signalExit;
+    std::unique_ptr<zelvora::desktop::Application> program;
+    bool mainLoopEntered = false;
+    // A termination signal ends the event loop; the game in progress is then
+    // kept as after Exit. One that comes before the main loop (a box of the
+    // start-up is up, whose own loop would return to the start-up) ends the
+    // program at once, once the store's waiting work is written.
+    const zelvora::desktop::SignalExit signalExit([&](int) {
+        if (mainLoopEntered) {
+            QCoreApplication::exit(0);
+            return;
+        }
+        if (program) program->finishBeforeExit();
+        zelvora::desktop::trace::record("exit");
+        std::fflush(nullptr);
+        std::_Exit(0);
+    });
     QApplication::setApplicationName(zelvora::kApplicationTitle);
     QApplication::setApplicationVersion(zelvora::desktop::programVersion());
     // Names the desktop entry, which is also the Wayland app id.
     QGuiApplication::setDesktopFileName(QStringLiteral(ZELVORA_APP_ID));
     const zelvora::desktop::DataLocation data = zelvora::desktop::findDataLocation(zelvora::desktop::programFolder());
 
-    std::unique_ptr<zelvora::desktop::Application> program;
     try {
         program = std::make_unique<zelvora::desktop::Application>(data, commandLine.zoomPercent);
         if (commandLine.replayFile) return playReplayOnly(*program, *commandLine.replayFile);
@@ -132,6 +145,7 @@ int main(int argc, char** argv) {
         QMessageBox::critical(nullptr, zelvora::kApplicationTitle, QString::fromStdString(error.what()));
         return 1;
     }
+    mainLoopEntered = true;
     const int status = QApplication::exec();
     program->finishBeforeExit();
     // The program ends here, without taking the windows and the sound
