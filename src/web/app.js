@@ -419,19 +419,19 @@ function buildFace() {
   canvas.width = FACE_WIDTH * pictureScale;
   canvas.height = FACE_HEIGHT * pictureScale;
   const device = $("device");
-  for (const spec of FACE_BUTTONS) {
-    const c = controls[controlIds[spec.control]];
+  for (const entry of FACE_BUTTONS) {
+    const c = controls[controlIds[entry.control]];
     const button = document.createElement("button");
     button.type = "button";
     button.className = "control";
-    button.setAttribute("aria-label", spec.label);
-    button.dataset.control = spec.control;
+    button.setAttribute("aria-label", entry.label);
+    button.dataset.control = entry.control;
     // Small buttons get a larger place to touch; the press still lands on the control.
     const pad = Math.max(0, Math.ceil((32 - Math.min(c.width, c.height)) / 2));
     Object.assign(button.style, { left: `${c.left - pad}px`, top: `${c.top - pad}px`, width: `${c.width + 2 * pad}px`, height: `${c.height + 2 * pad}px` });
     device.appendChild(button);
-    faceButtons[spec.control] = { button, control: c, spec, pointers: new Set(), keyHeld: false };
-    attachPointer(button, faceButtons[spec.control]);
+    faceButtons[entry.control] = { button, control: c, entry, pointers: new Set(), keyHeld: false };
+    attachPointer(button, faceButtons[entry.control]);
   }
   layout();
 }
@@ -580,7 +580,7 @@ function pointInControl(event, c) {
 // The arrows are not controls the device takes clicks on: pressing one is
 // its key, as on the desktop, where the arrow keys move the helicopter.
 function arrowKey(state) {
-  return state.spec.action === "move-left" ? VK_LEFT : state.spec.action === "move-right" ? VK_RIGHT : 0;
+  return state.entry.action === "move-left" ? VK_LEFT : state.entry.action === "move-right" ? VK_RIGHT : 0;
 }
 function pressButton(state, event) {
   const c = state.control;
@@ -747,8 +747,8 @@ function actionForKey(event) {
   return found ? found.action : null;
 }
 function faceButtonFor(action) {
-  const spec = FACE_BUTTONS.find((b) => b.action === action && !["move-left", "move-right"].includes(b.action));
-  return spec ? faceButtons[spec.control] : null;
+  const entry = FACE_BUTTONS.find((b) => b.action === action && !["move-left", "move-right"].includes(b.action));
+  return entry ? faceButtons[entry.control] : null;
 }
 function inputBlocked() {
   return watch.active || driver.paused() || !Z;
