@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "desktop/sound/sdl_sound_output.h"
+#include "desktop/sdl/sdl_sound_output.h"
 #include "monitor_recorder.h"
 #include "sound_files.h"
 

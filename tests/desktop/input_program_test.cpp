@@ -27,7 +27,8 @@
 #include <string>
 #include <vector>
 
-#include "desktop/input/virtual_controller.h"
+#include "desktop/sdl/gamepads.h"
+#include "desktop/sdl/virtual_controller.h"
 #include "desktop/store/view_settings.h"
 #include "program_test_support.h"
 
@@ -335,7 +336,7 @@ class Gamepad : public Controls {
 protected:
     void SetUp() override {
         Controls::SetUp();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return program->gamepads().started(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return program->gamepads() != nullptr && program->gamepads()->started(); }));
         program->faceWindow().activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&program->faceWindow()));
         attach();
@@ -348,18 +349,18 @@ protected:
         ASSERT_GE(index, 0) << SDL_GetError();
         joystick = SDL_JoystickOpen(index);
         ASSERT_NE(joystick, nullptr) << SDL_GetError();
-        program->gamepads().pollNow();
-        ASSERT_EQ(program->gamepads().connectedCount(), 1);
+        pads().pollNow();
+        ASSERT_EQ(pads().connectedCount(), 1);
     }
     void detach() {
         SDL_JoystickClose(joystick);
         joystick = nullptr;
         SDL_JoystickDetachVirtual(index);
-        program->gamepads().pollNow();
+        pads().pollNow();
     }
     void button(SDL_GameControllerButton b, bool down) {
         SDL_JoystickSetVirtualButton(joystick, b, down ? 1 : 0);
-        program->gamepads().pollNow();
+        pads().pollNow();
     }
     void push(SDL_GameControllerButton b) {
         button(b, true);
@@ -367,7 +368,12 @@ protected:
     }
     void stick(Sint16 x) {
         SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, x);
-        program->gamepads().pollNow();
+        pads().pollNow();
+    }
+
+    GameControllers& pads() { return *program->gamepads(); }
+    std::unique_ptr<QObject> testController() {
+        return program->sdlModule().await()->testControllerFromEnvironment(pads());
     }
 
     int index = -1;
@@ -386,13 +392,13 @@ TEST_F(Gamepad, TheTestSeamTakesOnlyANamedPipeAndLeavesOneThatSendsNoCommands) {
     regular.close();
     for (const QString& path : {QStringLiteral("/dev/zero"), file, dir.filePath("missing")}) {
         qputenv("ZELVORA_TEST_CONTROLLER", QFile::encodeName(path));
-        EXPECT_EQ(VirtualController::fromEnvironment(program->gamepads()), nullptr) << path.toStdString();
+        EXPECT_EQ(testController(), nullptr) << path.toStdString();
     }
 
     const QByteArray fifo = QFile::encodeName(dir.filePath("pipe"));
     ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
     qputenv("ZELVORA_TEST_CONTROLLER", fifo);
-    const std::unique_ptr<VirtualController> controller = VirtualController::fromEnvironment(program->gamepads());
+    const std::unique_ptr<QObject> controller = testController();
     qunsetenv("ZELVORA_TEST_CONTROLLER");
     ASSERT_NE(controller, nullptr);
     const int writer = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);
@@ -423,7 +429,7 @@ TEST_F(Gamepad, SouthStartsGameAAndTheDpadMovesOnePlacePerPress) {
     button(SDL_CONTROLLER_BUTTON_A, false);
     EXPECT_FALSE(state().ButtonHeld);
     button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
-    for (int i = 0; i < 5; ++i) program->gamepads().pollNow();
+    for (int i = 0; i < 5; ++i) pads().pollNow();
     EXPECT_EQ(state().HeliPos, 4) << "a held D-pad is one press";
     button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false);
     push(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
@@ -504,7 +510,7 @@ TEST_F(Gamepad, StartPausesAndResumesAndAPulledControllerLetsItsButtonsGo) {
     button(SDL_CONTROLLER_BUTTON_A, true);
     EXPECT_TRUE(state().ButtonHeld);
     detach();
-    EXPECT_EQ(program->gamepads().connectedCount(), 0);
+    EXPECT_EQ(pads().connectedCount(), 0);
     EXPECT_FALSE(state().ButtonHeld) << "pulled while held: GAME A goes up";
     attach();
     push(SDL_CONTROLLER_BUTTON_DPAD_LEFT);

@@ -6,7 +6,7 @@
 //  - RealAudio: under run_with_private_pulse.sh, recording the null output;
 //  - OutputLoss: after RealAudio on the same server, which it kills half-way
 //    and then starts again.
-#include "desktop/sound/sdl_sound_output.h"
+#include "desktop/sdl/sdl_sound_output.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

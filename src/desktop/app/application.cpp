@@ -34,7 +34,8 @@ std::string quoted(const QString& path) { return '"' + QDir::cleanPath(path).toS
 }  // namespace
 
 Application::Application(const DataLocation& data, std::optional<int> zoomPercent)
-    : shellFolder_(data.assets() + "/shell"), pictures_(data.assets() + "/face") {
+    : shellFolder_(data.assets() + "/shell"), pictures_(data.assets() + "/face"),
+      modules_(sdlModuleCandidates(programFolder())) {
     desktop_.setDocumentFolder(data.folder);
     store_.setProblemListener([this](const std::string& problem, bool repairable) {
         StoreNotice::Repair repair;
@@ -54,7 +55,7 @@ Application::Application(const DataLocation& data, std::optional<int> zoomPercen
     splash_ = std::make_unique<SplashWindow>(shellFolder_);
     trace::record("splash-made");
 
-    sound_ = std::make_unique<SdlSoundOutput>(data.soundFolders());
+    sound_ = std::make_unique<ProgramSound>(data.soundFolders(), modules_);
     sound_->setUnavailableListener([this](const std::string& text) {
         std::cerr << "zelvora: " << text << std::endl;
         desktop_.errorBox(text);
@@ -146,10 +147,17 @@ Application::Application(const DataLocation& data, std::optional<int> zoomPercen
         window.raise();
         window.activateWindow();
     });
+}
+
+void Application::startControllers(SdlModule* module) {
+    if (module == nullptr) {
+        std::cerr << "zelvora: game controllers cannot be used: " << modules_.problem() << std::endl;
+        return;
+    }
     const QString settingsFolder = QFileInfo(store::ViewSettings::defaultPath()).absolutePath();
-    gamepads_ = std::make_unique<Gamepads>(settingsFolder + QStringLiteral("/zelvora-gamecontrollerdb.txt"));
-    QObject::connect(gamepads_.get(), &Gamepads::buttonDown, [this](PadButton button) { padButton(button, true); });
-    QObject::connect(gamepads_.get(), &Gamepads::buttonUp, [this](PadButton button) { padButton(button, false); });
+    gamepads_ = module->makeControllers(settingsFolder + QStringLiteral("/zelvora-gamecontrollerdb.txt"));
+    gamepads_->setButtonListener([this](PadButton button, bool down) { padButton(button, down); });
+    if (gamepads_->start()) virtualController_ = module->testControllerFromEnvironment(*gamepads_);
 }
 
 void Application::padButton(PadButton button, bool down) {
@@ -363,13 +371,16 @@ void Application::start() {
     trace::record("face-pictures");
     driver_->deliver([this] { device_->start(); });
     trace::record("started");
-    // The audio device is opened once the splash is on its way to the screen.
-    QTimer::singleShot(0, splash_.get(), [this] { sound_->openDevice(); });
-    // Controllers are looked for once the splash is on the screen: starting
-    // SDL's controller layer takes several milliseconds.
-    QTimer::singleShot(kGamepadStartDelayMs, gamepads_.get(), [this] {
-        if (gamepads_->start()) virtualController_ = VirtualController::fromEnvironment(*gamepads_);
+    // SDL's module is loaded, and the audio device opened, once the splash
+    // is on its way to the screen.
+    QTimer::singleShot(0, splash_.get(), [this] {
+        modules_.begin();
+        sound_->start();
     });
+    // Controllers are looked for a little later: starting SDL's controller
+    // layer takes several milliseconds.
+    QTimer::singleShot(kGamepadStartDelayMs, face_.get(),
+                       [this] { modules_.whenLoaded([this](SdlModule* module) { startControllers(module); }); });
     if (!damagedControls_.empty() || !viewFileProblem_.isEmpty()) {
         // Told once: the repaired controls are written back.
         const QString text =
@@ -377,9 +388,7 @@ void Application::start() {
         std::cerr << "zelvora: " << text.toStdString() << std::endl;
         if (!damagedControls_.empty()) keepControls();
         damagedControls_ = {};
-        QTimer::singleShot(0, splash_.get(), [this, text] {
-            showNonModalWarning(text, splash_.get());
-        });
+        QTimer::singleShot(0, splash_.get(), [this, text] { showNonModalWarning(text, splash_.get()); });
     }
     // Only the set the face is first drawn from is read, while the splash is up.
     pictures_.readAhead(face_->faceScale().pictureScale(), [this] {

@@ -14,15 +14,15 @@
 #include "desktop/app/qt_desktop.h"
 #include "desktop/runtime/store_notice.h"
 #include "desktop/runtime/system_clock.h"
-#include "desktop/sound/sdl_sound_output.h"
+#include "desktop/runtime/sdl_module_loader.h"
+#include "desktop/sdl/sdl_module.h"
+#include "desktop/sound/program_sound.h"
 #include "desktop/store/background_settings_store.h"
 #include "desktop/face/face_pictures.h"
 #include "desktop/face/face_window.h"
 #include "desktop/face/zoom.h"
 #include "core/game/random.h"
-#include "desktop/input/gamepads.h"
 #include "desktop/input/player_controls.h"
-#include "desktop/input/virtual_controller.h"
 #include "desktop/shell/about_window.h"
 #include "desktop/shell/controls_window.h"
 #include "desktop/shell/popup_menu.h"
@@ -45,10 +45,9 @@ public:
     // `zoomPercent`, or at the zoom kept by the last run when not given.
     explicit Application(const DataLocation& data, std::optional<int> zoomPercent = std::nullopt);
     // Starts the device: the main window's creation handler, then the
-    // windows appear; the audio device is opened once they are up. Throws PictureError, before any window appears, naming
-    // a face picture that cannot be used. The face's pictures are then
-    // decoded on a second thread while the splash is up; damage that only
-    // decoding finds is told in a box, and the program ends (exit status 1).
+    // windows appear; the audio device is opened once they are up. Throws PictureError, before any window appears,
+    // naming a face picture that cannot be used. The face's pictures are then decoded on a second thread while the
+    // splash is up; damage that only decoding finds is told in a box, and the program ends (exit status 1).
     void start();
     // Writes a record that still waits for the high-score file's lock; the
     // program ends without destroying its parts, so it calls this first.
@@ -66,8 +65,11 @@ public:
     PopupMenu& popupMenu() { return *menu_; }
     PlayerControls& controls() { return *controls_; }
     static constexpr int kGamepadStartDelayMs = 250;
-    // Game controllers; started once the windows are up.
-    Gamepads& gamepads() { return *gamepads_; }
+    // Game controllers; made and started once the windows are up and the
+    // SDL module is loaded, null before (or without the module).
+    GameControllers* gamepads() { return gamepads_.get(); }
+    // The SDL module, loaded once the splash is on the screen.
+    SdlModuleLoader& sdlModule() { return modules_; }
     // Made when first shown.
     ControlsWindow& controlsWindow();
     QtDesktop& desktop() { return desktop_; }
@@ -102,6 +104,7 @@ private:
     void loadControls();
     void keepControls();
     void padButton(PadButton button, bool down);
+    void startControllers(SdlModule* module);
 
     QString shellFolder_;
     // Receives the news that the face's pictures are read, on the interface
@@ -122,7 +125,8 @@ private:
     // A sound output lost during a game, told once no game runs.
     StoreNotice soundNotice_{[this] { return device_ && device_->state().InGame; }, StoreNotice::showMessageBox,
                              std::chrono::milliseconds(250), QStringLiteral("The game goes on without sound.")};
-    std::unique_ptr<SdlSoundOutput> sound_;
+    SdlModuleLoader modules_;
+    std::unique_ptr<ProgramSound> sound_;
     QtDesktop desktop_;
     std::unique_ptr<Device> device_;
     std::unique_ptr<DeviceDriver> driver_;
@@ -137,8 +141,8 @@ private:
     std::unique_ptr<ReplayCheckingWindow> checking_;
     std::unique_ptr<BackgroundWork> replayLoading_;
     std::unique_ptr<PlayerControls> controls_;
-    std::unique_ptr<Gamepads> gamepads_;
-    std::unique_ptr<VirtualController> virtualController_;
+    std::unique_ptr<GameControllers> gamepads_;
+    std::unique_ptr<QObject> virtualController_;  // the tests' controller, when asked for
     std::unique_ptr<ControlsWindow> controlsWindow_;
     ControlBindings::LoadReport damagedControls_;
     // Why the view settings file could not be read at all; empty when it could.

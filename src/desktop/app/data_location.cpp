@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "desktop/sdl/sdl_module.h"
+
 namespace zelvora::desktop {
 namespace {
 
@@ -24,6 +26,12 @@ DataLocation findDataLocation(const QString& programFolder) {
         if (holdsPictures(candidate)) return {QFileInfo(candidate).absoluteFilePath()};
     }
     return {relativeInstall};
+}
+
+std::vector<std::filesystem::path> sdlModuleCandidates(const QString& programFolder) {
+    const std::filesystem::path folder(QFile::encodeName(QDir::cleanPath(programFolder)).toStdString());
+    return {folder / kSdlModuleFileName, (folder / ZELVORA_MODULE_FROM_BINDIR / kSdlModuleFileName).lexically_normal(),
+            std::filesystem::path(ZELVORA_INSTALLED_MODULE_DIR) / kSdlModuleFileName};
 }
 
 QString programFolder() { return QCoreApplication::applicationDirPath(); }

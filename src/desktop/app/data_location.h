@@ -29,6 +29,11 @@ struct DataLocation {
 // that the message about the first missing picture names where it belongs.
 DataLocation findDataLocation(const QString& programFolder);
 
+// Where the SDL module of a program in programFolder may be, in the same
+// order: beside the program (the build tree), the installed module folder
+// relative to the program, and that of the configured install prefix.
+std::vector<std::filesystem::path> sdlModuleCandidates(const QString& programFolder);
+
 // The folder a running program is in.
 QString programFolder();
 

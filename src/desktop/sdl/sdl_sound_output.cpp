@@ -1,4 +1,4 @@
-#include "desktop/sound/sdl_sound_output.h"
+#include "desktop/sdl/sdl_sound_output.h"
 
 #include <algorithm>
 
@@ -56,16 +56,20 @@ std::optional<std::string> SdlSoundOutput::open(Cue cue, const std::string& path
     if (problem_) return cannotPlayMessage(file, *problem_);
     WavLoadResult loaded = loadWavFile(file);
     if (!loaded.sound) return loaded.error;
+    load(cue, std::move(*loaded.sound), file);
+    return std::nullopt;
+}
+
+void SdlSoundOutput::load(Cue cue, PcmSound sound, const std::filesystem::path& file) {
     if (firstFile_.empty()) firstFile_ = file;
     if (mixRate_ > 0) {
-        // Opened after the device: converted here, to the rate it keeps.
-        std::vector<std::int16_t> samples = resample(loaded.sound->samples, loaded.sound->sampleRate, mixRate_);
+        // Loaded after the device opened: converted here, to the rate it keeps.
+        std::vector<std::int16_t> samples = resample(sound.samples, sound.sampleRate, mixRate_);
         withMixer([&](CueMixer& mixer) { mixer.load(cue, std::move(samples)); });
     } else {
-        decoded_[index(cue)] = std::move(loaded.sound);
+        decoded_[index(cue)] = std::move(sound);
     }
     open_[index(cue)] = true;
-    return std::nullopt;
 }
 
 void SdlSoundOutput::openDevice() {

@@ -19,13 +19,13 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
 
-#include "desktop/input/control_bindings.h"
+#include "desktop/sdl/sdl_module.h"
 
 namespace zelvora::desktop {
 
-class Gamepads : public QObject {
-    Q_OBJECT
+class Gamepads final : public QObject, public GameControllers {
 public:
     // Mappings beyond SDL's own come from the SDL_GAMECONTROLLERCONFIG
     // variable (SDL reads it) and from `mappingFile`, when it exists.
@@ -36,13 +36,14 @@ public:
 
     // Starts SDL's game-controller layer; false, with the reason on the
     // error output, when it cannot start (the program goes on without).
-    bool start();
-    bool started() const { return started_; }
-    int connectedCount() const { return static_cast<int>(pads_.size()); }
+    bool start() override;
+    bool started() const override { return started_; }
+    int connectedCount() const override { return static_cast<int>(pads_.size()); }
+    void setButtonListener(ButtonListener listener) override { buttonListener_ = std::move(listener); }
 
     // Asks SDL for news now (the test seam calls it after attaching a
     // virtual controller; the folder watch after a change).
-    void pollNow();
+    void pollNow() override;
 
     // How often SDL is asked for a controller that cannot be watched, and
     // the least time between two looks at a watched one (a stick that
@@ -54,12 +55,7 @@ public:
     static constexpr int kStickRelease = 8000;
 
     // For the Controls window: the mapping file's problems, if any.
-    const QString& mappingProblem() const { return mappingProblem_; }
-
-signals:
-    void buttonDown(zelvora::desktop::PadButton button);
-    void buttonUp(zelvora::desktop::PadButton button);
-    void connectedChanged(int count);
+    QString mappingProblem() const override { return mappingProblem_; }
 
 private:
     struct Pad {
@@ -85,6 +81,7 @@ private:
     // and buttons held now count only once let go.
     void resynchronise();
 
+    ButtonListener buttonListener_;
     QString mappingFile_;
     QString mappingProblem_;
     bool started_ = false;

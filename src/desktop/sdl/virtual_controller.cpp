@@ -1,4 +1,4 @@
-#include "desktop/input/virtual_controller.h"
+#include "desktop/sdl/virtual_controller.h"
 
 #include <SDL.h>
 
@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "desktop/runtime/trace.h"
-#include "desktop/input/gamepads.h"
+#include "desktop/sdl/sdl_module.h"
 
 namespace zelvora::desktop {
 namespace {
@@ -31,7 +31,7 @@ bool isPipe(int fd) {
 
 }  // namespace
 
-std::unique_ptr<VirtualController> VirtualController::fromEnvironment(Gamepads& gamepads) {
+std::unique_ptr<VirtualController> VirtualController::fromEnvironment(GameControllers& gamepads) {
     const QByteArray path = qgetenv("ZELVORA_TEST_CONTROLLER");
     if (path.isEmpty()) return nullptr;
     // Only a named pipe: anything else (a device, a file) is not opened for
@@ -52,7 +52,7 @@ std::unique_ptr<VirtualController> VirtualController::fromEnvironment(Gamepads& 
     return std::unique_ptr<VirtualController>(new VirtualController(gamepads, fd));
 }
 
-VirtualController::VirtualController(Gamepads& gamepads, int fd)
+VirtualController::VirtualController(GameControllers& gamepads, int fd)
     : gamepads_(gamepads), fd_(fd), notifier_(fd, QSocketNotifier::Read) {
     connect(&notifier_, &QSocketNotifier::activated, this, [this] { readCommands(); });
 }

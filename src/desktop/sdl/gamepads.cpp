@@ -1,4 +1,4 @@
-#include "desktop/input/gamepads.h"
+#include "desktop/sdl/gamepads.h"
 
 #include <QDir>
 #include <QFile>
@@ -132,7 +132,6 @@ void Gamepads::pollNow() {
 
 void Gamepads::handleEvents() {
     SDL_Event event;
-    const int before = connectedCount();
     while (SDL_PollEvent(&event) == 1) {
         switch (event.type) {
         case SDL_CONTROLLERDEVICEADDED: {
@@ -160,7 +159,7 @@ void Gamepads::handleEvents() {
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
             const auto found = pads_.find(event.cbutton.which);
-            if (found == pads_.end() || !active_ || event.cbutton.button >= kPadButtonCount) break;
+            if (found == pads_.end() || !active_ || event.cbutton.button >= controls::kPadButtonCount) break;
             setDown(found->second, static_cast<PadButton>(event.cbutton.button),
                     event.type == SDL_CONTROLLERBUTTONDOWN);
             break;
@@ -175,7 +174,6 @@ void Gamepads::handleEvents() {
         default: break;
         }
     }
-    if (connectedCount() != before) emit connectedChanged(connectedCount());
     updatePolling();
 }
 
@@ -232,13 +230,11 @@ void Gamepads::closePad(Pad& pad) {
 
 void Gamepads::setDown(Pad& pad, PadButton button, bool down) {
     if (down == (pad.down.count(button) > 0)) return;
-    if (down) {
+    if (down)
         pad.down.insert(button);
-        emit buttonDown(button);
-    } else {
+    else
         pad.down.erase(button);
-        emit buttonUp(button);
-    }
+    if (buttonListener_) buttonListener_(button, down);
 }
 
 void Gamepads::moveStick(Pad& pad, bool horizontal, int value) {
@@ -269,7 +265,7 @@ void Gamepads::resynchronise() {
     SDL_FlushEvents(SDL_CONTROLLERAXISMOTION, SDL_CONTROLLERBUTTONUP);
     for (auto& [id, pad] : pads_) {
         // Held now: taken as down without a press, so only a new press counts.
-        for (int b = 0; b < kPadButtonCount; ++b)
+        for (int b = 0; b < controls::kPadButtonCount; ++b)
             if (SDL_GameControllerGetButton(controllerOf(pad.controller), static_cast<SDL_GameControllerButton>(b)))
                 pad.down.insert(static_cast<PadButton>(b));
     }

@@ -38,15 +38,14 @@
 
 #include "core/platform/ports.h"
 #include "desktop/sound/cue_mixer.h"
-#include "desktop/sound/sdl_audio_device.h"
+#include "desktop/sdl/sdl_audio_device.h"
+#include "desktop/sdl/sdl_module.h"
 #include "desktop/sound/wav_file.h"
 
 namespace zelvora::desktop {
 
-class SdlSoundOutput final : public SoundOutput {
+class SdlSoundOutput final : public SoundOutput, public ModuleSound {
 public:
-    using Listener = std::function<void(const std::string& notice)>;
-
     // Cue paths are looked up in each folder in turn (locateCueFile); an
     // empty folder stands for the working directory at the time of opening.
     explicit SdlSoundOutput(std::vector<std::filesystem::path> searchFolders);
@@ -54,28 +53,30 @@ public:
     SdlSoundOutput(const SdlSoundOutput&) = delete;
     SdlSoundOutput& operator=(const SdlSoundOutput&) = delete;
 
+    // Reads and decodes the cue's file, then loads it.
     std::optional<std::string> open(Cue cue, const std::string& path) override;
+    void load(Cue cue, PcmSound sound, const std::filesystem::path& file) override;
     void play(Cue cue) override;
     void stop(Cue cue) override;
     void rewind(Cue cue) override;
     // Silences the mixed output, or lets it be heard again. The players go
     // on as they would: a cue that plays while muted is heard from where it
     // has got to when the sound comes back.
-    void setMuted(bool muted) { muted_.store(muted, std::memory_order_relaxed); }
+    void setMuted(bool muted) override { muted_.store(muted, std::memory_order_relaxed); }
 
     // Begins opening the device on the device thread; the cues opened by
     // then are converted there. Does nothing after the first time, or when
     // there is no sound system.
-    void openDevice();
+    void openDevice() override;
     // Waits for the first opening (begun now if it was not) and takes its
     // device; whether a device is open.
     bool awaitDevice();
 
     // Told once each time the device is lost, with a text for the user.
-    void setLossListener(Listener listener) { lossListener_ = std::move(listener); }
+    void setLossListener(Listener listener) override { lossListener_ = std::move(listener); }
     // Told once when the first opening fails although a sound system seemed
     // there: the text an open refused for the same reason would have had.
-    void setUnavailableListener(Listener listener) { unavailableListener_ = std::move(listener); }
+    void setUnavailableListener(Listener listener) override { unavailableListener_ = std::move(listener); }
 
     bool isOpen(Cue cue) const { return open_[static_cast<std::size_t>(cue)]; }
     bool isSounding(Cue cue) const;

@@ -1,4 +1,4 @@
-#include "desktop/sound/sdl_audio_device.h"
+#include "desktop/sdl/sdl_audio_device.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_hints.h>

@@ -20,7 +20,7 @@
 
 namespace zelvora::desktop {
 
-class Gamepads;
+class GameControllers;
 
 // Plugs in a controller made by SDL itself, with every button and axis of a
 // game controller; SDL's joystick index, or -1 with SDL's error set.
@@ -30,18 +30,18 @@ class VirtualController : public QObject {
     Q_OBJECT
 public:
     // Made only when the variable names a named pipe; null otherwise.
-    static std::unique_ptr<VirtualController> fromEnvironment(Gamepads& gamepads);
+    static std::unique_ptr<VirtualController> fromEnvironment(GameControllers& gamepads);
     ~VirtualController() override;
 
 private:
-    VirtualController(Gamepads& gamepads, int fd);
+    VirtualController(GameControllers& gamepads, int fd);
     void readCommands();
     // Whether the line was a command.
     bool run(const QByteArray& line);
     void attach();
     void detach();
 
-    Gamepads& gamepads_;
+    GameControllers& gamepads_;
     int fd_;
     QSocketNotifier notifier_;
     QByteArray pending_;
