@@ -85,7 +85,7 @@ start_sound() {
 make_run_dir() {
   local bin=$1 dir="$e2e_tmp/program"
   mkdir -p "$dir"
-  cp -r "$bin/zelvora" "$bin/assets" "$bin/SOUND" "$bin/readme.txt" "$dir/"
+  cp -r "$bin/zelvora" "$bin/zelvora-sdl.so" "$bin/assets" "$bin/SOUND" "$bin/readme.txt" "$dir/"
   echo "$dir"
 }
 

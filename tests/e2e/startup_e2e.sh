@@ -102,6 +102,40 @@ check "the program runs on" kill "$program_pid"
 wait_for 5 process_ended "$program_pid"
 check "ALSA's own messages stay off standard error" bash -c "! grep -q 'ALSA lib' '$e2e_tmp/program.log'"
 
+# The SDL module missing (a broken install): the splash comes up, then the
+# sound box saying why, and the game plays on silent.
+dir=$(make_run_dir "$bin")
+rm "$dir/zelvora-sdl.so"
+start_program "$dir"
+splash=$(wait_window "About Zelvora...")
+check "without the SDL module the splash comes up" test -n "$splash"
+box=$(wait_window "Zelvora Simulator")
+check "then the sound box" test -n "$box"
+check "the box says the sound module cannot be loaded" \
+  grep -q "No sound device: the program's sound module cannot be loaded (there is no zelvora-sdl.so in" "$e2e_tmp/program.log"
+answer_sound_box() {
+  local id
+  for id in $(window_ids "Zelvora Simulator"); do xdotool key --window "$id" Return 2>/dev/null || true; done
+  window_gone "Zelvora Simulator"
+}
+check "the box goes with Return" wait_until 5 answer_sound_box
+if [[ -n "$splash" ]]; then
+  read -r sx sy _ _ < <(window_geometry "$splash")
+  xdotool mousemove $((sx + 128)) $((sy + 280)) click 1
+  face=$(wait_window "Zelvora Simulator")
+  check "without the SDL module PLAY brings up the face" test -n "$face"
+  if [[ -n "$face" ]]; then
+    read -r fx fy _ _ < <(window_geometry "$face")
+    xdotool mousemove $((fx + 443 + 23)) $((fy + 84 + 11)) click 1  # GAME A, whose Start cue cannot sound
+    game="$e2e_tmp/silent-game.png"
+    check "without the SDL module GAME A starts a game" wait_until 5 screen_shows "$game" \
+      region_darker "$game" $((fx + 340)) $((fy + 101)) 37 20 $((fx + 177)) $((fy + 101))
+  fi
+fi
+check "the controllers are told to be unusable" grep -q "game controllers cannot be used: there is no zelvora-sdl.so" "$e2e_tmp/program.log"
+check "without the SDL module the program runs on" kill "$program_pid"
+wait_for 5 process_ended "$program_pid"
+
 # A display that is not there: one line saying so, and exit status 1 (not
 # an abort with a hint to reinstall).
 dir=$(make_run_dir "$bin")
