@@ -54,12 +54,22 @@ xdotool key F11
 # Back where it was: the screen as before but for the LCD's blinking colon and digits.
 same_as_normal() { screenshot "$shot"; (($(differing "$shot" "$normal") < 3000)); }
 check "F11 again: the face where it was, at its size" wait_until 5 same_as_normal
-before="$e2e_tmp/before.png"
+# The face before the mark, in both phases of the LCD's blinking colon, so
+# that the colon never counts as a change.
+before="$e2e_tmp/before.png" other="$e2e_tmp/before-other.png"
 screenshot "$before"
+colon_blinked() { screenshot "$other"; (($(differing "$other" "$before") > 0)); }
+wait_for 3 colon_blinked
 xdotool key m
 # The changed pixels' bounding box, as W H X Y.
 changed_box() { convert "$1" "$2" -compose difference -composite -threshold 1% -trim -format '%w %h %X %Y' info:; }
-mark_shown() { screenshot "$shot"; read -r mw mh mx my < <(changed_box "$before" "$shot"); ((mw > 30 && mw < 80 && mh > 15 && mh < 45)); }
+mark_shown() {
+  screenshot "$shot"
+  local base=$before
+  (($(differing "$shot" "$other") < $(differing "$shot" "$before"))) && base=$other
+  read -r mw mh mx my < <(changed_box "$base" "$shot")
+  ((mw > 30 && mw < 80 && mh > 15 && mh < 45))
+}
 check "M: a small sound-off mark shows on the face" wait_until 5 mark_shown
 echo "  the mark: ${mw}x$mh at $mx,$my"
 xdotool key m
