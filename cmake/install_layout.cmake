@@ -7,7 +7,14 @@ set(ZELVORA_APP_ID "com.example.quenmoth.zelvora"
 set(ZELVORA_INSTALL_BINDIR "games" CACHE STRING "Where the program is installed (relative to the prefix)")
 set(ZELVORA_INSTALL_DATADIR "${CMAKE_INSTALL_DATADIR}/games/zelvora"
     CACHE STRING "Where the program's pictures, sounds and read-me are installed (relative to the prefix)")
-set(ZELVORA_INSTALL_MODULEDIR "${CMAKE_INSTALL_LIBDIR}/zelvora"
+# The module goes where the system keeps a package's private libraries: on
+# Debian, the architecture's own library folder, whatever the prefix.
+if(CMAKE_LIBRARY_ARCHITECTURE)
+  set(_zelvora_libdir "lib/${CMAKE_LIBRARY_ARCHITECTURE}")
+else()
+  set(_zelvora_libdir "${CMAKE_INSTALL_LIBDIR}")
+endif()
+set(ZELVORA_INSTALL_MODULEDIR "${_zelvora_libdir}/zelvora"
     CACHE STRING "Where the program's SDL module (sound output and game controllers) is installed (relative to the prefix)")
 set(ZELVORA_INSTALL_DOCDIR "${CMAKE_INSTALL_DATADIR}/doc/zelvora"
     CACHE STRING "Where the copyright file and the changelog are installed")
