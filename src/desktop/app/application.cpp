@@ -21,12 +21,40 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <chrono>
 #include <cmath>
+#include <utility>
 #include <future>
 #include <iostream>
 
 namespace zelvora::desktop {
 namespace {
+
+// Runs `then` once, just after `widget` is first painted, or after `latest`
+// if it never is.
+void afterFirstPaint(QWidget& widget, std::chrono::milliseconds latest, std::function<void()> then) {
+    class Watch final : public QObject {
+    public:
+        explicit Watch(std::function<void()> then) : then_(std::move(then)) {}
+        void run() {
+            if (!then_) return;
+            std::exchange(then_, {})();
+            deleteLater();
+        }
+        bool eventFilter(QObject*, QEvent* event) override {
+            // Once the painting is over and on its way to the screen.
+            if (event->type() == QEvent::Paint && then_) QTimer::singleShot(0, this, [this] { run(); });
+            return false;
+        }
+
+    private:
+        std::function<void()> then_;
+    };
+    auto* watch = new Watch(std::move(then));
+    watch->setParent(&widget);
+    widget.installEventFilter(watch);
+    QTimer::singleShot(latest, watch, [watch] { watch->run(); });
+}
 
 // A path as messages show it: in double quotes, with no doubled slashes.
 std::string quoted(const QString& path) { return '"' + QDir::cleanPath(path).toStdString() + '"'; }
@@ -371,16 +399,9 @@ void Application::start() {
     trace::record("face-pictures");
     driver_->deliver([this] { device_->start(); });
     trace::record("started");
-    // SDL's module is loaded, and the audio device opened, once the splash
-    // is on its way to the screen.
-    QTimer::singleShot(0, splash_.get(), [this] {
-        modules_.begin();
-        sound_->start();
-    });
-    // Controllers are looked for a little later: starting SDL's controller
-    // layer takes several milliseconds.
-    QTimer::singleShot(kGamepadStartDelayMs, face_.get(),
-                       [this] { modules_.whenLoaded([this](SdlModule* module) { startControllers(module); }); });
+    // What the splash does not need waits until it is drawn on the screen,
+    // so that nothing shares the processor with the way there.
+    afterFirstPaint(*splash_, kSplashShownAtTheLatest, [this] { splashShown(); });
     if (!damagedControls_.empty() || !viewFileProblem_.isEmpty()) {
         // Told once: the repaired controls are written back.
         const QString text =
@@ -390,11 +411,22 @@ void Application::start() {
         damagedControls_ = {};
         QTimer::singleShot(0, splash_.get(), [this, text] { showNonModalWarning(text, splash_.get()); });
     }
+}
+
+void Application::splashShown() {
+    trace::record("splash-shown");
     // Only the set the face is first drawn from is read, while the splash is up.
     pictures_.readAhead(face_->faceScale().pictureScale(), [this] {
         QMetaObject::invokeMethod(
             &picturesRead_, [this] { picturesRead(); }, Qt::QueuedConnection);
     });
+    // SDL's module is loaded, and the audio device opened.
+    modules_.begin();
+    sound_->start();
+    // Controllers are looked for a little later: starting SDL's controller
+    // layer takes several milliseconds.
+    QTimer::singleShot(kGamepadStartDelayMs, face_.get(),
+                       [this] { modules_.whenLoaded([this](SdlModule* module) { startControllers(module); }); });
 }
 
 void Application::picturesRead() {

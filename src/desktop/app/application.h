@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -104,7 +105,12 @@ private:
     void loadControls();
     void keepControls();
     void padButton(PadButton button, bool down);
+    // The splash is on the screen: the face's pictures are read, SDL's
+    // module loaded, the audio device opened and the controllers started.
+    void splashShown();
     void startControllers(SdlModule* module);
+    // When the splash is not painted (a box holds it back), the work after it starts anyway.
+    static constexpr std::chrono::milliseconds kSplashShownAtTheLatest{1000};
 
     QString shellFolder_;
     // Receives the news that the face's pictures are read, on the interface
