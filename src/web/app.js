@@ -302,6 +302,7 @@ const moduleReady = loadModule().then((module) => {
     inGame: c("zw_in_game", "number", []),
     windowShownQuery: c("zw_window_shown", "number", ["number"]),
     heliPos: c("zw_heli_pos", "number", []),
+    buttonHeld: c("zw_button_held", "number", []),
     score: c("zw_score", "number", []),
     chances: c("zw_chances", "number", []),
     hiscore: c("zw_hiscore", "number", ["number"]),
@@ -1090,6 +1091,7 @@ window.zelvora = {
   ready: () => moduleReady.then(() => pictures.ready),
   state: () => ({
     heliPos: Z.heliPos(),
+    buttonHeld: !!Z.buttonHeld(),
     score: Z.score(),
     chances: Z.chances(),
     hiscoreA: Z.hiscore(65),
@@ -1103,6 +1105,7 @@ window.zelvora = {
     cuesStarted: sound.started,
     muted: sound.muted,
     soundState: sound.context ? sound.context.state : "none",
+    soundReady: !!sound.buffers,
     watching: watch.active,
     watchFinished: watch.active && !!Z.watchFinished(),
     replays: replayIndex().length,

@@ -296,6 +296,7 @@ EMSCRIPTEN_KEEPALIVE int zw_window_shown(int window) {
     return played->device.windowShown(static_cast<Window>(window)) ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE int zw_heli_pos() { return played->device.state().HeliPos; }
+EMSCRIPTEN_KEEPALIVE int zw_button_held() { return played->device.state().ButtonHeld ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE int zw_score() { return played->device.state().Score; }
 EMSCRIPTEN_KEEPALIVE int zw_chances() { return played->device.state().Chances; }
 EMSCRIPTEN_KEEPALIVE int zw_hiscore(int game) {

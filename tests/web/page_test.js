@@ -159,6 +159,95 @@ test("desktop: a game by keys, a held key moves once, a cue sounds, the menu and
   await context.close();
 });
 
+test("desktop: the pause by key or menu stands the game still, lets a held button go once, and resumes where it stood", async () => {
+  const { context, page, errors } = await open(DESKTOP, async (ctx, p) => {
+    await p.clock.install({ time: new Date("2026-12-17T10:00:00Z") });
+  });
+  await page.keyboard.press("Enter");
+  await clock(page, 2300);
+  await page.keyboard.press("b");
+  await clock(page, 100);
+  const playing = await state(page);
+  assert.ok(playing.inGame && !playing.buttonHeld);
+  // P pauses: the device's time stands, an arrow does nothing, the notice shows.
+  await page.keyboard.press("p");
+  const stood = await state(page);
+  assert.equal(stood.paused, true);
+  assert.equal(await page.locator("#paused").isVisible(), true);
+  await clock(page, 5000);
+  await page.keyboard.press("ArrowLeft");
+  await clock(page, 100);
+  const still = await state(page);
+  assert.deepEqual([still.deviceTime, still.heliPos, still.chances, still.score], [stood.deviceTime, stood.heliPos, stood.chances, stood.score]);
+  // P resumes: the time goes on from where it stood, the game with it.
+  await page.keyboard.press("p");
+  assert.equal((await state(page)).paused, false);
+  await clock(page, 1000);
+  await page.keyboard.press("ArrowLeft"); // brings the device up to the page's time
+  const resumed = await state(page);
+  const went = resumed.deviceTime - stood.deviceTime;
+  // The page's clock also flows as real time does, a little between the steps.
+  assert.ok(went >= 1000 && went < 1500, `the device went ${went} ms in the 1000 after the resume`);
+  assert.equal(resumed.inGame, true);
+  assert.equal(resumed.heliPos, stood.heliPos - 1, "an arrow after the resume does not move");
+  // A held GAME B goes up at the pause, once: its key let go while paused
+  // releases nothing more, and after the resume a new press works.
+  await page.keyboard.down("b");
+  assert.equal((await state(page)).buttonHeld, true);
+  await page.keyboard.press("p");
+  assert.equal((await state(page)).buttonHeld, false, "the pause left GAME B pressed");
+  await page.keyboard.up("b");
+  await page.keyboard.press("p");
+  await clock(page, 100);
+  assert.equal((await state(page)).buttonHeld, false);
+  await page.keyboard.down("b");
+  assert.equal((await state(page)).buttonHeld, true);
+  await page.keyboard.up("b");
+  assert.equal((await state(page)).buttonHeld, false);
+  // The menu's Pause is the same pause: P resumes it.
+  await page.locator("#face").click({ button: "right", position: { x: 280, y: 30 } });
+  await page.getByRole("menuitem", { name: "Pause" }).click();
+  assert.equal((await state(page)).paused, true);
+  await page.keyboard.press("p");
+  assert.equal((await state(page)).paused, false);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test("phone: a finger and a key holding the same face button press it once and release it once", async () => {
+  const { context, page, errors } = await open(PHONE, async (ctx, p) => {
+    await p.clock.install({ time: new Date("2026-12-17T10:00:00Z") });
+  });
+  const fingers = new Fingers(await context.newCDPSession(page));
+  await fingers.tap(page.getByRole("button", { name: "PLAY" }));
+  await clock(page, 2300);
+  // Each press of GAME A starts a game with its START cue: a second press would sound it again.
+  for (let i = 0; i < 100 && !(await state(page)).soundReady; i++) await clock(page, 100);
+  assert.equal((await state(page)).soundReady, true, "the cues were not decoded");
+  const gameA = await fingers.centreOf(page.getByRole("button", { name: "GAME A" }));
+  const orders = [
+    { what: "finger first, finger lifted first", steps: ["finger", "key", "lift", "keyup"] },
+    { what: "key first, key let go first", steps: ["key", "finger", "keyup", "lift"] },
+  ];
+  for (const { what, steps } of orders) {
+    const cues = (await state(page)).cuesStarted;
+    const held = [];
+    for (const step of steps) {
+      if (step === "finger") await fingers.press(1, gameA);
+      else if (step === "lift") await fingers.lift(1);
+      else if (step === "key") await page.keyboard.down("a");
+      else await page.keyboard.up("a");
+      const now = await state(page);
+      held.push(now.buttonHeld);
+      assert.equal(now.inGame, true, `${what}: no game after ${step}`);
+      assert.equal(now.cuesStarted, cues + 1, `${what}: GAME A pressed ${now.cuesStarted - cues} times after ${step}`);
+    }
+    assert.deepEqual(held, [true, true, true, false], `${what}: GAME A held after each step`);
+  }
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 // Plays Game A on the page's clock, set by hand: a blind catch (one step
 // left, one right) after each spawn, until a rescue scores. Whether a blind
 // catch works depends on the draws, which depend on the moment the game
