@@ -248,6 +248,82 @@ test("phone: a finger and a key holding the same face button press it once and r
   await context.close();
 });
 
+// A controller as the browser reports one in its standard layout; the test
+// sets its buttons and the page polls them as it polls a real one.
+async function withGamepad(ctx, p) {
+  await p.clock.install({ time: new Date("2026-12-17T10:00:00Z") });
+  await ctx.addInitScript(() => {
+    const buttons = Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 }));
+    const pad = { id: "test pad", index: 0, connected: true, mapping: "standard", buttons, axes: [0, 0, 0, 0] };
+    let connected = false;
+    navigator.getGamepads = () => (connected ? [pad] : []);
+    window.testPad = {
+      set: (index, down) => Object.assign(buttons[index], { pressed: down, touched: down, value: down ? 1 : 0 }),
+      connect: (on) => {
+        connected = on;
+        if (on) window.dispatchEvent(new Event("gamepadconnected"));
+      },
+    };
+  });
+}
+
+test("desktop: a controller's buttons work the actions, chords and the open menu, and one unplugged lets go", async () => {
+  const { context, page, errors } = await open(DESKTOP, withGamepad);
+  // Each change is seen at the page's next poll, on its next frame.
+  const pad = async (index, down) => {
+    await page.evaluate(([i, d]) => window.testPad.set(i, d), [index, down]);
+    await clock(page, 50);
+  };
+  const tap = async (index) => {
+    await pad(index, true);
+    await pad(index, false);
+  };
+  const [SOUTH, EAST, BACK, START, L, R, UP, LEFT] = [0, 1, 8, 9, 4, 5, 12, 14];
+  await page.evaluate(() => window.testPad.connect(true));
+  await tap(START); // PLAY
+  assert.equal((await state(page)).face, true);
+  await clock(page, 2300);
+  await pad(SOUTH, true);
+  assert.deepEqual([(await state(page)).inGame, (await state(page)).buttonHeld], [true, true]);
+  await pad(SOUTH, false);
+  assert.equal((await state(page)).buttonHeld, false);
+  const start = (await state(page)).heliPos;
+  await tap(LEFT);
+  assert.equal((await state(page)).heliPos, start - 1);
+  await tap(START);
+  assert.equal((await state(page)).paused, true);
+  await tap(START);
+  assert.equal((await state(page)).paused, false);
+  // Back opens the menu; there the D-pad moves, South chooses: up from the first item is the last, Pause.
+  await tap(BACK);
+  assert.equal(await page.locator("#menu").isVisible(), true);
+  await tap(UP);
+  assert.equal(await page.evaluate(() => document.activeElement.getAttribute("aria-label")), "Pause");
+  await tap(SOUTH);
+  assert.equal(await page.locator("#menu").isVisible(), false);
+  assert.deepEqual([(await state(page)).paused, (await state(page)).inGame], [true, true], "South in the menu chose GAME A");
+  await tap(START);
+  assert.equal((await state(page)).paused, false);
+  await tap(BACK);
+  await tap(EAST);
+  assert.equal(await page.locator("#menu").isVisible(), false, "East did not close the menu");
+  // Both shoulders together are ACL, which clears the game; one alone is nothing.
+  await pad(L, true);
+  assert.equal((await state(page)).inGame, true);
+  await pad(R, true);
+  assert.equal((await state(page)).inGame, false);
+  await pad(R, false);
+  await pad(L, false);
+  // A button held while its controller goes is let go.
+  await pad(SOUTH, true);
+  assert.equal((await state(page)).buttonHeld, true);
+  await page.evaluate(() => window.testPad.connect(false));
+  await clock(page, 50);
+  assert.equal((await state(page)).buttonHeld, false, "GAME A stayed pressed after its controller went");
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 // Plays Game A on the page's clock, set by hand: a blind catch (one step
 // left, one right) after each spawn, until a rescue scores. Whether a blind
 // catch works depends on the draws, which depend on the moment the game
