@@ -177,7 +177,8 @@ struct Played {
 
 // As the page's other input: the device first catches up with the page's
 // clock; after the call the recorder checks what changed, and the page
-// repaints and re-arms its timer. The pause is the player's own pause of the page.
+// repaints and re-arms its timer. Paused: the device stands still (the
+// player's pause, a hidden tab, a replay watched); setting it is the player's pause.
 controls::ActionInput::Port pagePort(Played& played) {
     return {[&played](const std::function<void()>& call) {
                 zw_js_catch_up();
@@ -412,7 +413,6 @@ EMSCRIPTEN_KEEPALIVE void zw_release_held() { played->input.releaseHeld(); }
 // The player's pause and the sound's mute, as the menu's items set them.
 EMSCRIPTEN_KEEPALIVE void zw_set_paused(int paused) { played->input.setPaused(paused != 0); }
 EMSCRIPTEN_KEEPALIVE void zw_set_muted(int muted) { played->input.setMuted(muted != 0); }
-EMSCRIPTEN_KEEPALIVE int zw_muted() { return played->input.muted() ? 1 : 0; }
 
 // Verifies a replay file's text by the runner: "" when the device reproduces
 // it, otherwise the first check that fails (or why it cannot run).
