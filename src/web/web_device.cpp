@@ -159,7 +159,7 @@ std::string utcNow() {
 }
 
 struct Played;
-controls::ActionInput::Port pagePort(Played& played);
+controls::ActionInput::Port pagePort();
 controls::ActionInput::Hooks pageHooks();
 
 // The device the player plays, and how the player's actions reach it.
@@ -172,30 +172,32 @@ struct Played {
     PageDesktop desktop;
     Device device{Ports{sound, store, clock, random, desktop}};
     std::unique_ptr<replay::ReplayRecorder> recorder;
-    controls::ActionInput input{device, pagePort(*this), pageHooks()};
+    controls::ActionInput input{device, pagePort(), pageHooks()};
 };
+
+std::unique_ptr<Played> played;
 
 // As the page's other input: the device first catches up with the page's
 // clock; after the call the recorder checks what changed, and the page
 // repaints and re-arms its timer. Paused: the device stands still (the
-// player's pause, a hidden tab, a replay watched); setting it is the player's pause.
-controls::ActionInput::Port pagePort(Played& played) {
-    return {[&played](const std::function<void()>& call) {
-                zw_js_catch_up();
-                call();
-                if (played.recorder) played.recorder->settled();
-                zw_js_settle();
-            },
-            [] { return zw_js_paused() != 0; }, [](bool paused) { zw_js_set_paused(paused ? 1 : 0); }};
+// player's pause, a hidden tab, a replay watched); setting it is the player's
+// pause. Plain functions rather than lambdas: a std::function of each
+// lambda would be code of its own in the module the page downloads.
+void deliverOnPage(const std::function<void()>& call) {
+    zw_js_catch_up();
+    call();
+    played->recorder->settled();
+    zw_js_settle();
 }
+bool pagePaused() { return zw_js_paused() != 0; }
+void setPagePaused(bool paused) { zw_js_set_paused(paused ? 1 : 0); }
+void setPageMuted(bool muted) { zw_js_set_muted(muted ? 1 : 0); }
+bool pageMenuOpen() { return zw_js_menu_open() != 0; }
+void moveInPageMenu(controls::MenuMove move) { zw_js_menu_move(static_cast<int>(move)); }
 
+controls::ActionInput::Port pagePort() { return {deliverOnPage, pagePaused, setPagePaused}; }
 controls::ActionInput::Hooks pageHooks() {
-    return {[](bool muted) { zw_js_set_muted(muted ? 1 : 0); },
-            [] { zw_js_open_menu(); },
-            [] { return zw_js_menu_open() != 0; },
-            [](controls::MenuMove move) { zw_js_menu_move(static_cast<int>(move)); },
-            {},
-            {}};
+    return {setPageMuted, zw_js_open_menu, pageMenuOpen, moveInPageMenu, {}, {}};
 }
 
 // A replay being watched.
@@ -204,7 +206,6 @@ struct Watched {
     std::unique_ptr<replay::ReplayRun> run;
 };
 
-std::unique_ptr<Played> played;
 std::unique_ptr<Watched> watched;
 std::string answer;  // the text the last call returns, kept until the next
 
