@@ -37,7 +37,6 @@ function keyMatches(k, key, held) {
 const WINDOW_FORM1 = 0;
 const WINDOW_SPLASH = 1;
 const WINDOW_ABOUT = 2;
-const BUTTON_LEFT = 0;
 const BUTTON_RIGHT = 1;
 const CUES = ["START", "DANGER", "MISS", "BAR"];
 const FACE_WIDTH = 559;
