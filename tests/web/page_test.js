@@ -163,6 +163,7 @@ test("desktop: the pause by key or menu stands the game still, lets a held butto
   const { context, page, errors } = await open(DESKTOP, async (ctx, p) => {
     await p.clock.install({ time: new Date("2026-12-17T10:00:00Z") });
   });
+  await stopTime(page);
   await page.keyboard.press("Enter");
   await clock(page, 2300);
   await page.keyboard.press("b");
@@ -186,8 +187,7 @@ test("desktop: the pause by key or menu stands the game still, lets a held butto
   await page.keyboard.press("ArrowLeft"); // brings the device up to the page's time
   const resumed = await state(page);
   const went = resumed.deviceTime - stood.deviceTime;
-  // The page's clock also flows as real time does, a little between the steps.
-  assert.ok(went >= 1000 && went < 1500, `the device went ${went} ms in the 1000 after the resume`);
+  assert.equal(went, 1000, "the device's time after the resume");
   assert.equal(resumed.inGame, true);
   assert.equal(resumed.heliPos, stood.heliPos - 1, "an arrow after the resume does not move");
   // A held GAME B goes up at the pause, once: its key let go while paused
@@ -218,6 +218,8 @@ test("phone: a finger and a key holding the same face button press it once and r
   const { context, page, errors } = await open(PHONE, async (ctx, p) => {
     await p.clock.install({ time: new Date("2026-12-17T10:00:00Z") });
   });
+  // The game started by the first hold must not reach its first man (and his cue) meanwhile.
+  await stopTime(page);
   const fingers = new Fingers(await context.newCDPSession(page));
   await fingers.tap(page.getByRole("button", { name: "PLAY" }));
   await clock(page, 2300);
@@ -269,6 +271,7 @@ async function withGamepad(ctx, p) {
 
 test("desktop: a controller's buttons work the actions, chords and the open menu, and one unplugged lets go", async () => {
   const { context, page, errors } = await open(DESKTOP, withGamepad);
+  await stopTime(page);
   // Each change is seen at the page's next poll, on its next frame.
   const pad = async (index, down) => {
     await page.evaluate(([i, d]) => window.testPad.set(i, d), [index, down]);
@@ -381,6 +384,10 @@ test("a high score and the mute are kept across a reload; the game's replay, dow
 });
 async function clock(page, ms) {
   await page.clock.runFor(ms);
+}
+// From here on the page's time moves only by clock(): no real time passes for it between steps.
+async function stopTime(page) {
+  await page.clock.pauseAt(await page.evaluate(() => Date.now() + 1));
 }
 
 test("a desktop replay is opened, verified and played to its end; an edited one is refused naming the check", async () => {
