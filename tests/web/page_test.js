@@ -385,9 +385,11 @@ test("a high score and the mute are kept across a reload; the game's replay, dow
 async function clock(page, ms) {
   await page.clock.runFor(ms);
 }
-// From here on the page's time moves only by clock(): no real time passes for it between steps.
+// From here on the page's time moves only by clock(): no real time passes
+// for it between steps. The page, installed at 10:00, is still on its splash
+// and jumps to the minute after.
 async function stopTime(page) {
-  await page.clock.pauseAt(await page.evaluate(() => Date.now() + 1));
+  await page.clock.pauseAt(new Date("2026-12-17T10:01:00Z"));
 }
 
 test("a desktop replay is opened, verified and played to its end; an edited one is refused naming the check", async () => {
