@@ -63,7 +63,15 @@ void ActionInput::padUp(PadButton button) {
     }
 }
 
-void ActionInput::actionDown(Action action, bool repeat) {
+void ActionInput::faceButtonDown(ControlId control, int x, int y) {
+    if (const auto action = actionForFaceButton(control)) hold(*action, false, Point{x, y});
+}
+
+void ActionInput::faceButtonUp(ControlId control) {
+    if (const auto action = actionForFaceButton(control)) actionUp(*action);
+}
+
+void ActionInput::hold(Action action, bool repeat, std::optional<Point> at) {
     bool first = false;
     if (repeat) {
         // A held key's repeat; nothing when its hold was ended by a pause.
@@ -103,7 +111,8 @@ void ActionInput::actionDown(Action action, bool repeat) {
     // A face button is pressed once, however long it is held.
     if (!first || info.reach != Reach::FaceButton) return;
     const ControlId control = info.faceButton;
-    deliver([&] { device_.pressControl(control, MouseButton::Left, centreX(control), centreY(control)); });
+    const Point point = at.value_or(Point{centreX(control), centreY(control)});
+    deliver([&] { device_.pressControl(control, MouseButton::Left, point.x, point.y); });
 }
 
 void ActionInput::actionUp(Action action) {

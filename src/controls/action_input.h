@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "controls/action_registry.h"
@@ -51,8 +52,16 @@ public:
     void padUp(PadButton button);
 
     // A bindable action (repeat: a held key's further press).
-    void actionDown(Action action, bool repeat = false);
+    void actionDown(Action action, bool repeat = false) { hold(action, repeat, std::nullopt); }
     void actionUp(Action action);
+
+    // A button pictured on the face held by a pointer (mouse, finger, pen)
+    // at a point of it, in the control's own coordinates: one hold of the
+    // button's action, as a key's is, so that a pointer and a key on the
+    // same button press it once and release it once. For a front end whose
+    // pointers do not reach the device as mouse events of their own.
+    void faceButtonDown(ControlId control, int x, int y);
+    void faceButtonUp(ControlId control);
 
     // A key of no action, as its virtual-key code.
     void deviceKeyDown(int virtualKey);
@@ -67,6 +76,12 @@ public:
     void releaseHeld();
 
 private:
+    struct Point {
+        int x;
+        int y;
+    };
+    // A hold of the action; a face button it presses is pressed at `at`, or its centre.
+    void hold(Action action, bool repeat, std::optional<Point> at);
     void releaseOnDevice(Action action);
     void deliver(const std::function<void()>& call) { port_.deliver(call); }
 

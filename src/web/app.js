@@ -4,29 +4,27 @@
 // browser's storage.
 "use strict";
 
-// ---- The player's controls: the desktop's default keys and pad buttons, in one place.
-// Actions as the desktop names them; a key is KeyboardEvent.key (lower case for letters).
-// The default keys and controller buttons, from the program's one table of
-// actions (read from the module once it is loaded). Controller buttons are
-// the browser's standard gamepad layout: 0 South, 1 East, 2 West, 4/5
-// shoulders, 8 Back, 9 Start, 14/15 D-pad left/right.
-const CONTROL_DEFAULTS = { keys: [], pads: [] };
+// ---- The player's controls: the desktop's default keys, from the program's
+// one table of actions (read from the module once it is loaded). A key is
+// KeyboardEvent.key (lower case for letters). How an action, a controller
+// button or a held face button reaches the device is the module's, as on
+// the desktop: the page only says which action, button or face button.
+const CONTROL_DEFAULTS = { keys: [], actions: {} };
 const MODIFIER_SHIFT = 1;
 const MODIFIER_CTRL = 2;
 const MODIFIER_ALT = 4;
 function readControlDefaults(table) {
-  for (const line of table.trim().split("\n")) {
-    const [action, ...fields] = line.split("\t");
-    for (const field of fields) {
-      const [first, ...rest] = field.split(" ");
-      if (first === "pad") {
-        const buttons = (rest[0] || "").split("+").filter((b) => b !== "").map(Number).filter((b) => b >= 0);
-        if (buttons.length) CONTROL_DEFAULTS.pads.push({ action, buttons });
-      } else {
-        CONTROL_DEFAULTS.keys.push({ action, key: first, modifiers: +rest[0], anyOf: +rest[1] });
+  table
+    .trim()
+    .split("\n")
+    .forEach((line, id) => {
+      const [action, ...fields] = line.split("\t");
+      CONTROL_DEFAULTS.actions[action] = id;
+      for (const field of fields) {
+        const [first, ...rest] = field.split(" ");
+        if (first !== "pad") CONTROL_DEFAULTS.keys.push({ action, id, key: first, modifiers: +rest[0], anyOf: +rest[1] });
       }
-    }
-  }
+    });
 }
 function heldModifiers(event) {
   // Cmd on a Mac keyboard stands for Ctrl, as the page's own shortcuts take it.
@@ -36,12 +34,9 @@ function keyMatches(k, key, held) {
   return k.key === key && (held & ~k.anyOf) === k.modifiers;
 }
 
-const VK_LEFT = 37;
-const VK_RIGHT = 39;
 const WINDOW_FORM1 = 0;
 const WINDOW_SPLASH = 1;
 const WINDOW_ABOUT = 2;
-const BUTTON_LEFT = 0;
 const BUTTON_RIGHT = 1;
 const CUES = ["START", "DANGER", "MISS", "BAR"];
 const FACE_WIDTH = 559;
@@ -49,13 +44,18 @@ const FACE_HEIGHT = 440;
 const LONG_PRESS_MS = 500;
 // The face buttons laid over the picture, with the names a screen reader says.
 const FACE_BUTTONS = [
-  { control: "Puls_Time", label: "TIME", action: "time" },
-  { control: "Puls_GameA", label: "GAME A", action: "game-a" },
-  { control: "Puls_GameB", label: "GAME B", action: "game-b" },
-  { control: "Puls_ACL", label: "ACL", action: "acl" },
-  { control: "Puls_Left", label: "Left", action: "move-left" },
-  { control: "Puls_Right", label: "Right", action: "move-right" },
+  { control: "Puls_Time", label: "TIME" },
+  { control: "Puls_GameA", label: "GAME A" },
+  { control: "Puls_GameB", label: "GAME B" },
+  { control: "Puls_ACL", label: "ACL" },
+  { control: "Puls_Left", label: "Left" },
+  { control: "Puls_Right", label: "Right" },
 ];
+// A move in the open menu, as the module numbers them.
+const MENU_UP = 0;
+const MENU_DOWN = 1;
+const MENU_CHOOSE = 2;
+const MENU_CLOSE = 3;
 const $ = (id) => document.getElementById(id);
 
 // ---- Notices: each kind is told once.
@@ -246,6 +246,15 @@ const page = {
   screenSize: (height) => (height ? window.screen.height : window.screen.width),
   windowShown: (window, shown) => windowShown(window, shown),
   popupMenu: () => openMenu(),
+  // How the player's actions reach the device and the page's parts of them.
+  catchUp: () => driver.catchUp(),
+  settle: () => driver.settle(),
+  paused: () => driver.paused(),
+  setPaused: (paused) => setUserPaused(paused),
+  setMuted: (muted) => setMuted(muted),
+  openMenu: () => openMenu(),
+  menuOpen: () => !$("menu").hidden,
+  menuMove: (move) => moveInMenu(move),
   shellOpen: (target) => shellOpen(target),
   errorBox: (text) => notice("error:" + text, text),
   replayFinished: (text, name, game, score, length, date) => keepReplay({ text, name, game, score, length, date }),
@@ -270,12 +279,20 @@ const moduleReady = loadModule().then((module) => {
     nextDue: c("zw_next_due", "number", []),
     now: c("zw_now", "number", []),
     play: c("zw_play", null, []),
-    press: c("zw_press", null, ["number", "number", "number", "number"]),
-    release: c("zw_release", null, ["number", "number", "number", "number"]),
     mouseDown: c("zw_mouse_down", null, ["number", "number", "number"]),
     mouseUp: c("zw_mouse_up", null, ["number", "number", "number"]),
-    keyDown: c("zw_key_down", null, ["number"]),
-    keyUp: c("zw_key_up", null, ["number"]),
+    actionDown: c("zw_action_down", null, ["number", "number"]),
+    actionUp: c("zw_action_up", null, ["number"]),
+    faceDown: c("zw_face_down", null, ["number", "number", "number"]),
+    faceUp: c("zw_face_up", null, ["number"]),
+    padButton: c("zw_pad_button", "number", ["number"]),
+    padDown: c("zw_pad_down", null, ["number"]),
+    padUp: c("zw_pad_up", null, ["number"]),
+    deviceKeyDown: c("zw_device_key_down", null, ["number"]),
+    deviceKeyUp: c("zw_device_key_up", null, ["number"]),
+    releaseHeld: c("zw_release_held", null, []),
+    setPaused: c("zw_set_paused", null, ["number"]),
+    setMuted: c("zw_set_muted", null, ["number"]),
     menu: c("zw_menu", null, ["number"]),
     link: c("zw_link", null, ["number"]),
     closeAbout: c("zw_close_about", null, []),
@@ -284,6 +301,7 @@ const moduleReady = loadModule().then((module) => {
     inGame: c("zw_in_game", "number", []),
     windowShownQuery: c("zw_window_shown", "number", ["number"]),
     heliPos: c("zw_heli_pos", "number", []),
+    buttonHeld: c("zw_button_held", "number", []),
     score: c("zw_score", "number", []),
     chances: c("zw_chances", "number", []),
     hiscore: c("zw_hiscore", "number", ["number"]),
@@ -348,6 +366,8 @@ const driver = {
     this.pausedMs = 0;
     this.pausedSince = document.hidden ? this.origin : null;
     Z.create();
+    // The mute is the page's, kept in its storage; the device's input starts with it.
+    Z.setMuted(sound.muted ? 1 : 0);
     this.settle();
   },
   paused() {
@@ -385,7 +405,6 @@ const driver = {
   setPaused(paused) {
     if (paused === this.paused() || !Z) return;
     if (paused) {
-      releaseHeld();
       this.catchUp();
       this.pausedSince = performance.now();
       this.settle();
@@ -398,12 +417,21 @@ const driver = {
   },
 };
 
+// The device stands still for the player's pause, a hidden tab or a replay
+// watched. The player's pause comes from the module's input, which has let
+// the held buttons go on the device already; the others let them go first.
 function updatePaused() {
   const shouldPause = document.hidden || driver.userPaused || watch.active;
   driver.setPaused(shouldPause);
   $("paused").hidden = !(driver.userPaused && !watch.active);
 }
+function setUserPaused(paused) {
+  driver.userPaused = paused;
+  updatePaused();
+  renderMenu();
+}
 document.addEventListener("visibilitychange", () => {
+  if (document.hidden && !driver.paused()) releaseHeld();
   updatePaused();
   if (document.hidden && sound.context) sound.context.suspend();
   else if (sound.context) sound.context.resume();
@@ -430,7 +458,7 @@ function buildFace() {
     const pad = Math.max(0, Math.ceil((32 - Math.min(c.width, c.height)) / 2));
     Object.assign(button.style, { left: `${c.left - pad}px`, top: `${c.top - pad}px`, width: `${c.width + 2 * pad}px`, height: `${c.height + 2 * pad}px` });
     device.appendChild(button);
-    faceButtons[entry.control] = { button, control: c, entry, pointers: new Set(), keyHeld: false };
+    faceButtons[entry.control] = { button, control: c, entry, holders: new Set() };
     attachPointer(button, faceButtons[entry.control]);
   }
   layout();
@@ -569,7 +597,14 @@ $("email").addEventListener("click", (event) => {
   driver.deliver(() => Z.link(0));
 });
 
-// ---- Pointers on the face's buttons: press and release, one finger per button.
+// ---- Pointers on the face's buttons: one finger per button. Every finger
+// on a button, and Enter or Space on it while it has the focus, hold it as
+// one: the module's input presses it when the first takes it (at that
+// finger's point) and releases it when the last lets go, counting a key or
+// controller button that holds its action too, so that nothing presses it
+// twice or leaves it pressed. The arrows are the device's keys there, as on
+// the desktop.
+const ACTIVATION = "activation"; // the holder that Enter or Space is
 function pointInControl(event, c) {
   const rect = $("face").getBoundingClientRect();
   const scale = rect.width / FACE_WIDTH;
@@ -577,22 +612,17 @@ function pointInControl(event, c) {
   const y = Math.round((event.clientY - rect.top) / scale) - c.top;
   return [Math.min(c.width - 1, Math.max(0, x)), Math.min(c.height - 1, Math.max(0, y))];
 }
-// The arrows are not controls the device takes clicks on: pressing one is
-// its key, as on the desktop, where the arrow keys move the helicopter.
-function arrowKey(state) {
-  return state.entry.action === "move-left" ? VK_LEFT : state.entry.action === "move-right" ? VK_RIGHT : 0;
-}
-function pressButton(state, event) {
+function holdButton(state, holder, event) {
+  if (state.holders.has(holder)) return;
+  state.holders.add(holder);
+  if (state.holders.size > 1) return;
   const c = state.control;
-  const vk = arrowKey(state);
   const [x, y] = event ? pointInControl(event, c) : [c.width >> 1, c.height >> 1];
-  driver.deliver(() => (vk ? Z.keyDown(vk) : Z.press(c.id, BUTTON_LEFT, x, y)));
+  Z.faceDown(c.id, x, y);
 }
-function releaseButton(state, event) {
-  const c = state.control;
-  const vk = arrowKey(state);
-  const [x, y] = event ? pointInControl(event, c) : [c.width >> 1, c.height >> 1];
-  driver.deliver(() => (vk ? Z.keyUp(vk) : Z.release(c.id, BUTTON_LEFT, x, y)));
+function letGoButton(state, holder) {
+  if (!state.holders.delete(holder) || state.holders.size) return;
+  if (Z && !watch.active) Z.faceUp(state.control.id);
 }
 function attachPointer(button, state) {
   button.addEventListener("pointerdown", (event) => {
@@ -600,13 +630,9 @@ function attachPointer(button, state) {
     event.preventDefault();
     unlockSound();
     button.setPointerCapture(event.pointerId);
-    state.pointers.add(event.pointerId);
-    if (state.pointers.size === 1 && !state.keyHeld) pressButton(state, event);
+    holdButton(state, event.pointerId, event);
   });
-  const up = (event) => {
-    if (!state.pointers.delete(event.pointerId)) return;
-    if (state.pointers.size === 0 && !state.keyHeld && !inputBlocked()) releaseButton(state, event);
-  };
+  const up = (event) => letGoButton(state, event.pointerId);
   button.addEventListener("pointerup", up);
   button.addEventListener("pointercancel", up);
   button.addEventListener("contextmenu", (event) => event.preventDefault());
@@ -616,23 +642,16 @@ function attachPointer(button, state) {
     if (!activation(event)) return;
     event.preventDefault();
     event.stopPropagation();
-    if (event.repeat || state.activated || inputBlocked()) return;
-    state.activated = true;
-    pressButton(state);
+    if (event.repeat || inputBlocked()) return;
+    holdButton(state, ACTIVATION);
   });
   button.addEventListener("keyup", (event) => {
     if (!activation(event)) return;
     event.preventDefault();
     event.stopPropagation();
-    if (!state.activated) return;
-    state.activated = false;
-    if (!inputBlocked()) releaseButton(state);
+    letGoButton(state, ACTIVATION);
   });
-  button.addEventListener("blur", () => {
-    if (!state.activated) return;
-    state.activated = false;
-    if (!inputBlocked()) releaseButton(state);
-  });
+  button.addEventListener("blur", () => letGoButton(state, ACTIVATION));
 }
 
 // The rest of the face: a right click, or a long press, opens the menu.
@@ -686,8 +705,8 @@ function renderMenu() {
   if (!menuItems.length) return;
   menu.appendChild(document.createElement("hr"));
   addMenuButton("Replays...", "", false, openReplays);
-  addMenuButton(sound.muted ? "Sound on" : "Sound off", "M", false, () => setMuted(!sound.muted));
-  addMenuButton(driver.userPaused ? "Resume" : "Pause", "P", false, () => togglePause());
+  addMenuButton(sound.muted ? "Sound on" : "Sound off", "M", false, () => Z.setMuted(sound.muted ? 0 : 1));
+  addMenuButton(driver.userPaused ? "Resume" : "Pause", "P", false, () => Z.setPaused(driver.userPaused ? 0 : 1));
 }
 function addMenuButton(caption, shortcut, disabled, run) {
   const button = document.createElement("button");
@@ -721,16 +740,23 @@ function openMenu() {
 function closeMenu() {
   $("menu").hidden = true;
 }
-$("menu").addEventListener("keydown", (event) => {
+// A move in the open menu: by the arrow keys and Esc, or a controller's buttons.
+function moveInMenu(move) {
   const items = [...$("menu").querySelectorAll("button:not(:disabled)")];
   const at = items.indexOf(document.activeElement);
-  if (event.key === "ArrowDown" || event.key === "ArrowUp") {
-    event.preventDefault();
-    const next = (at + (event.key === "ArrowDown" ? 1 : items.length - 1)) % items.length;
-    items[next].focus();
-  } else if (event.key === "Escape") {
-    event.preventDefault();
+  if (move === MENU_UP || move === MENU_DOWN) {
+    if (items.length) items[(at + (move === MENU_DOWN ? 1 : items.length - 1)) % items.length].focus();
+  } else if (move === MENU_CHOOSE) {
+    if (at >= 0) items[at].click();
+  } else {
     closeMenu();
+  }
+}
+$("menu").addEventListener("keydown", (event) => {
+  const move = { ArrowUp: MENU_UP, ArrowDown: MENU_DOWN, Escape: MENU_CLOSE }[event.key];
+  if (move !== undefined) {
+    event.preventDefault();
+    moveInMenu(move);
   }
   event.stopPropagation();
 });
@@ -738,99 +764,23 @@ document.addEventListener("pointerdown", (event) => {
   if (!$("menu").hidden && !$("menu").contains(event.target)) closeMenu();
 });
 
-// ---- Keys and gamepads: actions from the one table above.
-const heldActions = new Map(); // action -> count of keys and pads holding it
-const keyActions = new Map(); // KeyboardEvent.code -> action it began
+// ---- Keys and gamepads: actions from the one table above, reaching the
+// device through the module's input.
+const keyActions = new Map(); // KeyboardEvent.code -> the action it began
 function actionForKey(event) {
   const key = event.key.length === 1 ? event.key.toLowerCase() : event.key;
   const found = CONTROL_DEFAULTS.keys.find((k) => keyMatches(k, key, heldModifiers(event)));
-  return found ? found.action : null;
-}
-function faceButtonFor(action) {
-  const entry = FACE_BUTTONS.find((b) => b.action === action && !["move-left", "move-right"].includes(b.action));
-  return entry ? faceButtons[entry.control] : null;
+  return found ? found.id : null;
 }
 function inputBlocked() {
   return watch.active || driver.paused() || !Z;
 }
-function actionDown(action, repeat) {
-  if (!repeat) {
-    const count = (heldActions.get(action) || 0) + 1;
-    heldActions.set(action, count);
-    if (count > 1) return;
-  } else if (!heldActions.has(action)) {
-    return;
-  }
-  if (action === "pause") {
-    if (repeat) return;
-    if (!$("splash").hidden) $("play").click();
-    else togglePause();
-    return;
-  }
-  if (action === "mute") {
-    if (!repeat) setMuted(!sound.muted);
-    return;
-  }
-  if (action === "menu") {
-    if (!repeat && !$("stage").hidden) openMenu();
-    return;
-  }
-  if (inputBlocked() || $("stage").hidden) return;
-  if (action === "move-left" || action === "move-right") {
-    // As on the desktop, a held arrow's repeats reach the device, whose latch
-    // lets the helicopter move once per press.
-    const vk = action === "move-left" ? VK_LEFT : VK_RIGHT;
-    driver.deliver(() => Z.keyDown(vk));
-    return;
-  }
-  if (repeat) return;
-  const state = faceButtonFor(action);
-  if (!state) return;
-  state.keyHeld = true;
-  if (state.pointers.size) return;
-  const c = state.control;
-  driver.deliver(() => Z.press(c.id, BUTTON_LEFT, c.width >> 1, c.height >> 1));
-}
-function actionUp(action) {
-  const count = heldActions.get(action);
-  if (!count) return;
-  if (count > 1) {
-    heldActions.set(action, count - 1);
-    return;
-  }
-  heldActions.delete(action);
-  releaseOnDevice(action);
-}
-function releaseOnDevice(action) {
-  if (!Z || inputBlocked()) return;
-  if (action === "move-left" || action === "move-right") {
-    const vk = action === "move-left" ? VK_LEFT : VK_RIGHT;
-    driver.deliver(() => Z.keyUp(vk));
-    return;
-  }
-  const state = faceButtonFor(action);
-  if (!state || !state.keyHeld) return;
-  state.keyHeld = false;
-  if (state.pointers.size) return;
-  const c = state.control;
-  driver.deliver(() => Z.release(c.id, BUTTON_LEFT, c.width >> 1, c.height >> 1));
-}
-// Before a pause, everything held goes up, so nothing stays pressed in the frozen device.
+// Everything held goes up on the device (unless it stands still), and the
+// page forgets its own holds: keys, fingers and focused buttons.
 function releaseHeld() {
-  for (const action of heldActions.keys()) releaseOnDevice(action);
-  heldActions.clear();
+  if (Z) Z.releaseHeld();
   keyActions.clear();
-  for (const state of Object.values(faceButtons)) {
-    if ((state.pointers.size || state.activated) && Z && !driver.paused() && !watch.active) releaseButton(state);
-    state.pointers.clear();
-    state.keyHeld = false;
-    state.activated = false;
-  }
-}
-function togglePause() {
-  driver.userPaused = !driver.userPaused;
-  updatePaused();
-  renderMenu();
+  for (const state of Object.values(faceButtons)) state.holders.clear();
 }
 
 document.addEventListener("keydown", (event) => {
@@ -857,42 +807,43 @@ document.addEventListener("keydown", (event) => {
       event.preventDefault();
       $("play").click();
     }
-    if (actionForKey(event) === "pause" && !event.repeat) $("play").click();
+    if (actionForKey(event) === CONTROL_DEFAULTS.actions.pause && !event.repeat) $("play").click();
     return;
   }
+  if (!Z || $("stage").hidden) return;
   const started = keyActions.get(event.code);
-  if (started) {
+  if (started !== undefined) {
     event.preventDefault();
-    actionDown(started, true);
+    Z.actionDown(started, 1);
     return;
   }
   const action = actionForKey(event);
-  if (action) {
+  if (action !== null) {
     event.preventDefault();
     if (event.repeat) return; // a repeat of a key held since before this page had focus
     keyActions.set(event.code, action);
-    actionDown(action, false);
+    Z.actionDown(action, 0);
     return;
   }
   // Other keys reach the device itself: the menu's shortcuts F1 to F4 and Esc among them.
   if (event.ctrlKey || event.altKey || event.metaKey) return;
   if (/^F[1-4]$/.test(event.key) || event.key === "Escape") event.preventDefault();
-  if (driver.paused() && !(event.key === "Escape" || /^F[1-4]$/.test(event.key))) return;
-  if (!$("stage").hidden && !event.repeat && event.keyCode) driver.deliver(() => Z.keyDown(event.keyCode));
+  if (!event.repeat && event.keyCode) Z.deviceKeyDown(event.keyCode);
 });
 document.addEventListener("keyup", (event) => {
   const action = keyActions.get(event.code);
-  if (action) {
+  if (action !== undefined) {
     keyActions.delete(event.code);
-    actionUp(action);
+    Z.actionUp(action);
     return;
   }
-  if (!$("stage").hidden && !watch.active && !driver.paused() && event.keyCode && Z) driver.deliver(() => Z.keyUp(event.keyCode));
+  if (!$("stage").hidden && !watch.active && event.keyCode && Z) Z.deviceKeyUp(event.keyCode);
 });
 window.addEventListener("blur", () => releaseHeld());
 
-// Gamepads: polled only while one is connected.
-const padState = { down: new Set(), actions: new Map(), polling: false };
+// Gamepads: polled only while one is connected. Their buttons, in the
+// browser's standard layout, are the module's controller buttons by place.
+const padState = { down: new Set(), polling: false };
 window.addEventListener("gamepadconnected", () => {
   if (!padState.polling) {
     padState.polling = true;
@@ -901,33 +852,27 @@ window.addEventListener("gamepadconnected", () => {
 });
 function pollPads() {
   const pads = navigator.getGamepads ? [...navigator.getGamepads()].filter(Boolean) : [];
+  const now = new Set();
+  for (const pad of pads) pad.buttons.forEach((b, i) => b.pressed && now.add(i));
+  // A button gone with its gamepad is let go.
+  for (const button of [...padState.down]) if (!now.has(button)) padButton(button, false);
+  for (const button of now) if (!padState.down.has(button)) padButton(button, true);
+  padState.down = now;
   if (!pads.length) {
     padState.polling = false;
     return;
   }
-  const now = new Set();
-  for (const pad of pads) pad.buttons.forEach((b, i) => b.pressed && now.add(i));
-  for (const button of now) if (!padState.down.has(button)) padDown(button, now);
-  for (const button of [...padState.down]) if (!now.has(button)) padUp(button);
-  padState.down = now;
   requestAnimationFrame(pollPads);
 }
-function padDown(button, down) {
-  let action = null;
-  for (const p of CONTROL_DEFAULTS.pads)
-    if (p.buttons.length === 2 && p.buttons.includes(button) && p.buttons.every((b) => down.has(b))) action = p.action;
-  if (!action) for (const p of CONTROL_DEFAULTS.pads) if (p.buttons.length === 1 && p.buttons[0] === button) action = p.action;
-  if (!action) return;
-  padState.actions.set(button, action);
-  actionDown(action, false);
-}
-function padUp(button) {
-  for (const [held, action] of [...padState.actions]) {
-    const chord = CONTROL_DEFAULTS.pads.find((p) => p.action === action).buttons;
-    if (held === button || chord.includes(button)) {
-      padState.actions.delete(held);
-      actionUp(action);
-    }
+function padButton(index, down) {
+  if (!Z) return;
+  const button = Z.padButton(index);
+  if (button < 0) return;
+  if (down) {
+    unlockSound();
+    Z.padDown(button);
+  } else {
+    Z.padUp(button);
   }
 }
 
@@ -1145,6 +1090,7 @@ window.zelvora = {
   ready: () => moduleReady.then(() => pictures.ready),
   state: () => ({
     heliPos: Z.heliPos(),
+    buttonHeld: !!Z.buttonHeld(),
     score: Z.score(),
     chances: Z.chances(),
     hiscoreA: Z.hiscore(65),
@@ -1158,6 +1104,7 @@ window.zelvora = {
     cuesStarted: sound.started,
     muted: sound.muted,
     soundState: sound.context ? sound.context.state : "none",
+    soundReady: !!sound.buffers,
     watching: watch.active,
     watchFinished: watch.active && !!Z.watchFinished(),
     replays: replayIndex().length,

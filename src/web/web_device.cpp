@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/action_input.h"
 #include "controls/action_registry.h"
 #include "core/app/device.h"
 #include "core/game/random.h"
@@ -57,6 +58,16 @@ EM_JS(void, zw_js_replay, (const char* text, const char* name, int game, int sco
     Module.page.replayFinished(UTF8ToString(text), UTF8ToString(name), String.fromCharCode(game), score, length,
                                UTF8ToString(date));
 });
+// The player's actions reach the device through the page's driver: it brings
+// the device up to its time first and repaints and re-arms after.
+EM_JS(void, zw_js_catch_up, (), { Module.page.catchUp(); });
+EM_JS(void, zw_js_settle, (), { Module.page.settle(); });
+EM_JS(int, zw_js_paused, (), { return Module.page.paused() ? 1 : 0; });
+EM_JS(void, zw_js_set_paused, (int paused), { Module.page.setPaused(!!paused); });
+EM_JS(void, zw_js_set_muted, (int muted), { Module.page.setMuted(!!muted); });
+EM_JS(void, zw_js_open_menu, (), { Module.page.openMenu(); });
+EM_JS(int, zw_js_menu_open, (), { return Module.page.menuOpen() ? 1 : 0; });
+EM_JS(void, zw_js_menu_move, (int move), { Module.page.menuMove(move); });
 // clang-format on
 
 namespace zelvora::web {
@@ -147,7 +158,11 @@ std::string utcNow() {
     return text;
 }
 
-// The device the player plays.
+struct Played;
+controls::ActionInput::Port pagePort();
+controls::ActionInput::Hooks pageHooks();
+
+// The device the player plays, and how the player's actions reach it.
 struct Played {
     PageSound sound{kPlayPlayer};
     PageStore store;
@@ -157,7 +172,33 @@ struct Played {
     PageDesktop desktop;
     Device device{Ports{sound, store, clock, random, desktop}};
     std::unique_ptr<replay::ReplayRecorder> recorder;
+    controls::ActionInput input{device, pagePort(), pageHooks()};
 };
+
+std::unique_ptr<Played> played;
+
+// As the page's other input: the device first catches up with the page's
+// clock; after the call the recorder checks what changed, and the page
+// repaints and re-arms its timer. Paused: the device stands still (the
+// player's pause, a hidden tab, a replay watched); setting it is the player's
+// pause. Plain functions rather than lambdas: a std::function of each
+// lambda would be code of its own in the module the page downloads.
+void deliverOnPage(const std::function<void()>& call) {
+    zw_js_catch_up();
+    call();
+    played->recorder->settled();
+    zw_js_settle();
+}
+bool pagePaused() { return zw_js_paused() != 0; }
+void setPagePaused(bool paused) { zw_js_set_paused(paused ? 1 : 0); }
+void setPageMuted(bool muted) { zw_js_set_muted(muted ? 1 : 0); }
+bool pageMenuOpen() { return zw_js_menu_open() != 0; }
+void moveInPageMenu(controls::MenuMove move) { zw_js_menu_move(static_cast<int>(move)); }
+
+controls::ActionInput::Port pagePort() { return {deliverOnPage, pagePaused, setPagePaused}; }
+controls::ActionInput::Hooks pageHooks() {
+    return {setPageMuted, zw_js_open_menu, pageMenuOpen, moveInPageMenu, {}, {}};
+}
 
 // A replay being watched.
 struct Watched {
@@ -165,7 +206,6 @@ struct Watched {
     std::unique_ptr<replay::ReplayRun> run;
 };
 
-std::unique_ptr<Played> played;
 std::unique_ptr<Watched> watched;
 std::string answer;  // the text the last call returns, kept until the next
 
@@ -240,20 +280,12 @@ EMSCRIPTEN_KEEPALIVE double zw_next_due() { return nextDue(played->device); }
 
 // Input; the caller has brought the device up to the input's time first.
 EMSCRIPTEN_KEEPALIVE void zw_play() { played->device.Puls_PlayClick(); }
-EMSCRIPTEN_KEEPALIVE void zw_press(int control, int button, int x, int y) {
-    played->device.pressControl(static_cast<ControlId>(control), static_cast<MouseButton>(button), x, y);
-}
-EMSCRIPTEN_KEEPALIVE void zw_release(int control, int button, int x, int y) {
-    played->device.releaseControl(static_cast<ControlId>(control), static_cast<MouseButton>(button), x, y);
-}
 EMSCRIPTEN_KEEPALIVE void zw_mouse_down(int x, int y, int button) {
     played->device.mouseDown(x, y, static_cast<MouseButton>(button));
 }
 EMSCRIPTEN_KEEPALIVE void zw_mouse_up(int x, int y, int button) {
     played->device.mouseUp(x, y, static_cast<MouseButton>(button));
 }
-EMSCRIPTEN_KEEPALIVE void zw_key_down(int key) { played->device.keyDown(key); }
-EMSCRIPTEN_KEEPALIVE void zw_key_up(int key) { played->device.keyUp(key); }
 EMSCRIPTEN_KEEPALIVE void zw_menu(int item) { played->device.chooseMenuItem(static_cast<MenuItem>(item)); }
 EMSCRIPTEN_KEEPALIVE void zw_link(int link) { played->device.linkClick(static_cast<Link>(link)); }
 EMSCRIPTEN_KEEPALIVE void zw_close_about() { played->device.closeAbout(); }
@@ -266,6 +298,7 @@ EMSCRIPTEN_KEEPALIVE int zw_window_shown(int window) {
     return played->device.windowShown(static_cast<Window>(window)) ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE int zw_heli_pos() { return played->device.state().HeliPos; }
+EMSCRIPTEN_KEEPALIVE int zw_button_held() { return played->device.state().ButtonHeld ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE int zw_score() { return played->device.state().Score; }
 EMSCRIPTEN_KEEPALIVE int zw_chances() { return played->device.state().Chances; }
 EMSCRIPTEN_KEEPALIVE int zw_hiscore(int game) {
@@ -325,7 +358,8 @@ int standardGamepadIndex(controls::PadButton button) {
 // The actions a player works, from the program's one table: name, then each
 // default key as "KEY MODIFIERS ANYOF" (bits: 1 Shift, 2 Ctrl, 4 Alt, 8
 // Meta), then the default controller buttons as standard-layout indices
-// joined by '+'; tab-separated, one action a line.
+// joined by '+'; tab-separated, one action a line, in the order of their
+// numbers.
 EMSCRIPTEN_KEEPALIVE const char* zw_actions() {
     std::ostringstream out;
     for (const controls::ActionInfo& info : controls::bindableActions()) {
@@ -339,6 +373,47 @@ EMSCRIPTEN_KEEPALIVE const char* zw_actions() {
     }
     return give(out.str());
 }
+
+// The player's actions reach the device as on the desktop, by the program's
+// one layer for every front end. Actions are numbered as zw_actions lists
+// them, controller buttons by the program's own numbering (zw_pad_button);
+// a number out of range is ignored.
+EMSCRIPTEN_KEEPALIVE void zw_action_down(int action, int repeat) {
+    if (action >= 0 && action < controls::kBindableCount)
+        played->input.actionDown(static_cast<controls::Action>(action), repeat != 0);
+}
+EMSCRIPTEN_KEEPALIVE void zw_action_up(int action) {
+    if (action >= 0 && action < controls::kBindableCount) played->input.actionUp(static_cast<controls::Action>(action));
+}
+// A face button held by the page's pointers (as one hold, however many), at a point of it.
+EMSCRIPTEN_KEEPALIVE void zw_face_down(int control, int x, int y) {
+    if (control >= 0 && control < kControlCount) played->input.faceButtonDown(static_cast<ControlId>(control), x, y);
+}
+EMSCRIPTEN_KEEPALIVE void zw_face_up(int control) {
+    if (control >= 0 && control < kControlCount) played->input.faceButtonUp(static_cast<ControlId>(control));
+}
+// The button at this index of the browser's standard gamepad layout; -1 for none.
+EMSCRIPTEN_KEEPALIVE int zw_pad_button(int standardIndex) {
+    for (int b = 0; b < controls::kPadButtonCount; ++b)
+        if (standardGamepadIndex(static_cast<controls::PadButton>(b)) == standardIndex) return b;
+    return -1;
+}
+EMSCRIPTEN_KEEPALIVE void zw_pad_down(int button) {
+    if (button >= 0 && button < controls::kPadButtonCount)
+        played->input.padDown(static_cast<controls::PadButton>(button));
+}
+EMSCRIPTEN_KEEPALIVE void zw_pad_up(int button) {
+    if (button >= 0 && button < controls::kPadButtonCount)
+        played->input.padUp(static_cast<controls::PadButton>(button));
+}
+// A key of no action, as its virtual-key code: the device's own keys.
+EMSCRIPTEN_KEEPALIVE void zw_device_key_down(int key) { played->input.deviceKeyDown(key); }
+EMSCRIPTEN_KEEPALIVE void zw_device_key_up(int key) { played->input.deviceKeyUp(key); }
+// Everything held goes up on the device (the page loses focus, a replay is watched, Exit).
+EMSCRIPTEN_KEEPALIVE void zw_release_held() { played->input.releaseHeld(); }
+// The player's pause and the sound's mute, as the menu's items set them.
+EMSCRIPTEN_KEEPALIVE void zw_set_paused(int paused) { played->input.setPaused(paused != 0); }
+EMSCRIPTEN_KEEPALIVE void zw_set_muted(int muted) { played->input.setMuted(muted != 0); }
 
 // Verifies a replay file's text by the runner: "" when the device reproduces
 // it, otherwise the first check that fails (or why it cannot run).

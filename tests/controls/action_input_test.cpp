@@ -3,9 +3,11 @@
 // controller in the open menu.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "controls/action_input.h"
+#include "core/app/input_observer.h"
 #include "core/platform/keys.h"
 #include "scenario/simulated_device.h"
 
@@ -75,6 +77,86 @@ TEST_F(ActionInputTest, ThePauseLetsHeldButtonsGoAndOnlyTheMenusKeysThrough) {
     EXPECT_EQ(state().HeliPos, 5) << "nothing moves while paused";
     input.deviceKeyDown(functionKey(1));
     EXPECT_TRUE(rig.device->windowShown(Window::AboutForm)) << "the menu's keys still reach the device";
+}
+
+// The face button's events as the device takes them, one line each.
+class EventLog final : public InputObserver {
+public:
+    void pressed(ControlId control, MouseButton, int x, int y) override {
+        lines.push_back("press " + std::to_string(static_cast<int>(control)) + " " + std::to_string(x) + " " +
+                        std::to_string(y));
+    }
+    void released(ControlId control, MouseButton) override {
+        lines.push_back("release " + std::to_string(static_cast<int>(control)));
+    }
+    void moved(ControlId, int, int) override {}
+    void keyDown(int key) override { lines.push_back("keydown " + std::to_string(key)); }
+    void keyUp(int key) override { lines.push_back("keyup " + std::to_string(key)); }
+    void menuChosen(MenuItem) override {}
+    std::vector<std::string> lines;
+};
+
+TEST_F(ActionInputTest, APointerAndAKeyOnTheSameFaceButtonPressItOnceAndReleaseItOnce) {
+    EventLog log;
+    rig.device->setInputObserver(&log);
+    const std::string gameA = std::to_string(static_cast<int>(ControlId::Puls_GameA));
+    const std::string left = std::to_string(kKeyLeft);
+    const std::string centre = std::to_string(controlInfo(ControlId::Puls_GameA).width / 2) + " " +
+                               std::to_string(controlInfo(ControlId::Puls_GameA).height / 2);
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+        std::vector<std::string> events;
+    };
+    const std::vector<Case> cases{
+        {"the pointer first, at its point; the key lets go first",
+         [&] {
+             input.faceButtonDown(ControlId::Puls_GameA, 3, 4);
+             input.actionDown(Action::GameA);
+             input.actionUp(Action::GameA);
+             input.faceButtonUp(ControlId::Puls_GameA);
+         },
+         {"press " + gameA + " 3 4", "release " + gameA}},
+        {"the key first; the pointer lets go first",
+         [&] {
+             input.actionDown(Action::GameA);
+             input.faceButtonDown(ControlId::Puls_GameA, 3, 4);
+             input.faceButtonUp(ControlId::Puls_GameA);
+             input.actionUp(Action::GameA);
+         },
+         {"press " + gameA + " " + centre, "release " + gameA}},
+        {"an arrow pressed by the pointer is its key, and the held key's repeats still reach the device",
+         [&] {
+             input.faceButtonDown(ControlId::Puls_Left, 1, 1);
+             input.actionDown(Action::MoveLeft);
+             input.actionDown(Action::MoveLeft, true);
+             input.actionUp(Action::MoveLeft);
+             input.faceButtonUp(ControlId::Puls_Left);
+         },
+         {"keydown " + left, "keydown " + left, "keyup " + left}},
+        {"a pause in between releases the button once; no release follows",
+         [&] {
+             input.faceButtonDown(ControlId::Puls_GameA, 3, 4);
+             input.actionDown(Action::GameA);
+             input.setPaused(true);
+             input.faceButtonUp(ControlId::Puls_GameA);
+             input.setPaused(false);
+             input.actionUp(Action::GameA);
+         },
+         {"press " + gameA + " 3 4", "release " + gameA}},
+        {"a pointer on a control that is no action's button does nothing",
+         [&] {
+             input.faceButtonDown(ControlId::Im_Base, 3, 4);
+             input.faceButtonUp(ControlId::Im_Base);
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        log.lines.clear();
+        c.run();
+        EXPECT_EQ(log.lines, c.events) << c.what;
+    }
+    rig.device->setInputObserver(nullptr);
 }
 
 TEST_F(ActionInputTest, TheOpenMenuTakesTheControllerByTheTable) {

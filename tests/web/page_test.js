@@ -159,6 +159,174 @@ test("desktop: a game by keys, a held key moves once, a cue sounds, the menu and
   await context.close();
 });
 
+test("desktop: the pause by key or menu stands the game still, lets a held button go once, and resumes where it stood", async () => {
+  const { context, page, errors } = await open(DESKTOP, async (ctx, p) => {
+    await p.clock.install({ time: new Date("2026-12-17T10:00:00Z") });
+  });
+  await stopTime(page);
+  await page.keyboard.press("Enter");
+  await clock(page, 2300);
+  await page.keyboard.press("b");
+  await clock(page, 100);
+  const playing = await state(page);
+  assert.ok(playing.inGame && !playing.buttonHeld);
+  // P pauses: the device's time stands, an arrow does nothing, the notice shows.
+  await page.keyboard.press("p");
+  const stood = await state(page);
+  assert.equal(stood.paused, true);
+  assert.equal(await page.locator("#paused").isVisible(), true);
+  await clock(page, 5000);
+  await page.keyboard.press("ArrowLeft");
+  await clock(page, 100);
+  const still = await state(page);
+  assert.deepEqual([still.deviceTime, still.heliPos, still.chances, still.score], [stood.deviceTime, stood.heliPos, stood.chances, stood.score]);
+  // P resumes: the time goes on from where it stood, the game with it.
+  await page.keyboard.press("p");
+  assert.equal((await state(page)).paused, false);
+  await clock(page, 1000);
+  await page.keyboard.press("ArrowLeft"); // brings the device up to the page's time
+  const resumed = await state(page);
+  const went = resumed.deviceTime - stood.deviceTime;
+  assert.equal(went, 1000, "the device's time after the resume");
+  assert.equal(resumed.inGame, true);
+  assert.equal(resumed.heliPos, stood.heliPos - 1, "an arrow after the resume does not move");
+  // A held GAME B goes up at the pause, once: its key let go while paused
+  // releases nothing more, and after the resume a new press works.
+  await page.keyboard.down("b");
+  assert.equal((await state(page)).buttonHeld, true);
+  await page.keyboard.press("p");
+  assert.equal((await state(page)).buttonHeld, false, "the pause left GAME B pressed");
+  await page.keyboard.up("b");
+  await page.keyboard.press("p");
+  await clock(page, 100);
+  assert.equal((await state(page)).buttonHeld, false);
+  await page.keyboard.down("b");
+  assert.equal((await state(page)).buttonHeld, true);
+  await page.keyboard.up("b");
+  assert.equal((await state(page)).buttonHeld, false);
+  // The menu's Pause is the same pause: P resumes it.
+  await page.locator("#face").click({ button: "right", position: { x: 280, y: 30 } });
+  await page.getByRole("menuitem", { name: "Pause" }).click();
+  assert.equal((await state(page)).paused, true);
+  await page.keyboard.press("p");
+  assert.equal((await state(page)).paused, false);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test("phone: a finger and a key holding the same face button press it once and release it once", async () => {
+  const { context, page, errors } = await open(PHONE, async (ctx, p) => {
+    await p.clock.install({ time: new Date("2026-12-17T10:00:00Z") });
+  });
+  // The game started by the first hold must not reach its first man (and his cue) meanwhile.
+  await stopTime(page);
+  const fingers = new Fingers(await context.newCDPSession(page));
+  await fingers.tap(page.getByRole("button", { name: "PLAY" }));
+  await clock(page, 2300);
+  // Each press of GAME A starts a game with its START cue: a second press would sound it again.
+  for (let i = 0; i < 100 && !(await state(page)).soundReady; i++) await clock(page, 100);
+  assert.equal((await state(page)).soundReady, true, "the cues were not decoded");
+  const gameA = await fingers.centreOf(page.getByRole("button", { name: "GAME A" }));
+  const orders = [
+    { what: "finger first, finger lifted first", steps: ["finger", "key", "lift", "keyup"] },
+    { what: "key first, key let go first", steps: ["key", "finger", "keyup", "lift"] },
+  ];
+  for (const { what, steps } of orders) {
+    const cues = (await state(page)).cuesStarted;
+    const held = [];
+    for (const step of steps) {
+      if (step === "finger") await fingers.press(1, gameA);
+      else if (step === "lift") await fingers.lift(1);
+      else if (step === "key") await page.keyboard.down("a");
+      else await page.keyboard.up("a");
+      const now = await state(page);
+      held.push(now.buttonHeld);
+      assert.equal(now.inGame, true, `${what}: no game after ${step}`);
+      assert.equal(now.cuesStarted, cues + 1, `${what}: GAME A pressed ${now.cuesStarted - cues} times after ${step}`);
+    }
+    assert.deepEqual(held, [true, true, true, false], `${what}: GAME A held after each step`);
+  }
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+// A controller as the browser reports one in its standard layout; the test
+// sets its buttons and the page polls them as it polls a real one.
+async function withGamepad(ctx, p) {
+  await p.clock.install({ time: new Date("2026-12-17T10:00:00Z") });
+  await ctx.addInitScript(() => {
+    const buttons = Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 }));
+    const pad = { id: "test pad", index: 0, connected: true, mapping: "standard", buttons, axes: [0, 0, 0, 0] };
+    let connected = false;
+    navigator.getGamepads = () => (connected ? [pad] : []);
+    window.testPad = {
+      set: (index, down) => Object.assign(buttons[index], { pressed: down, touched: down, value: down ? 1 : 0 }),
+      connect: (on) => {
+        connected = on;
+        if (on) window.dispatchEvent(new Event("gamepadconnected"));
+      },
+    };
+  });
+}
+
+test("desktop: a controller's buttons work the actions, chords and the open menu, and one unplugged lets go", async () => {
+  const { context, page, errors } = await open(DESKTOP, withGamepad);
+  await stopTime(page);
+  // Each change is seen at the page's next poll, on its next frame.
+  const pad = async (index, down) => {
+    await page.evaluate(([i, d]) => window.testPad.set(i, d), [index, down]);
+    await clock(page, 50);
+  };
+  const tap = async (index) => {
+    await pad(index, true);
+    await pad(index, false);
+  };
+  const [SOUTH, EAST, BACK, START, L, R, UP, LEFT] = [0, 1, 8, 9, 4, 5, 12, 14];
+  await page.evaluate(() => window.testPad.connect(true));
+  await tap(START); // PLAY
+  assert.equal((await state(page)).face, true);
+  await clock(page, 2300);
+  await pad(SOUTH, true);
+  assert.deepEqual([(await state(page)).inGame, (await state(page)).buttonHeld], [true, true]);
+  await pad(SOUTH, false);
+  assert.equal((await state(page)).buttonHeld, false);
+  const start = (await state(page)).heliPos;
+  await tap(LEFT);
+  assert.equal((await state(page)).heliPos, start - 1);
+  await tap(START);
+  assert.equal((await state(page)).paused, true);
+  await tap(START);
+  assert.equal((await state(page)).paused, false);
+  // Back opens the menu; there the D-pad moves, South chooses: up from the first item is the last, Pause.
+  await tap(BACK);
+  assert.equal(await page.locator("#menu").isVisible(), true);
+  await tap(UP);
+  assert.equal(await page.evaluate(() => document.activeElement.getAttribute("aria-label")), "Pause");
+  await tap(SOUTH);
+  assert.equal(await page.locator("#menu").isVisible(), false);
+  assert.deepEqual([(await state(page)).paused, (await state(page)).inGame], [true, true], "South in the menu chose GAME A");
+  await tap(START);
+  assert.equal((await state(page)).paused, false);
+  await tap(BACK);
+  await tap(EAST);
+  assert.equal(await page.locator("#menu").isVisible(), false, "East did not close the menu");
+  // Both shoulders together are ACL, which clears the game; one alone is nothing.
+  await pad(L, true);
+  assert.equal((await state(page)).inGame, true);
+  await pad(R, true);
+  assert.equal((await state(page)).inGame, false);
+  await pad(R, false);
+  await pad(L, false);
+  // A button held while its controller goes is let go.
+  await pad(SOUTH, true);
+  assert.equal((await state(page)).buttonHeld, true);
+  await page.evaluate(() => window.testPad.connect(false));
+  await clock(page, 50);
+  assert.equal((await state(page)).buttonHeld, false, "GAME A stayed pressed after its controller went");
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 // Plays Game A on the page's clock, set by hand: a blind catch (one step
 // left, one right) after each spawn, until a rescue scores. Whether a blind
 // catch works depends on the draws, which depend on the moment the game
@@ -216,6 +384,12 @@ test("a high score and the mute are kept across a reload; the game's replay, dow
 });
 async function clock(page, ms) {
   await page.clock.runFor(ms);
+}
+// From here on the page's time moves only by clock(): no real time passes
+// for it between steps. The page, installed at 10:00, is still on its splash
+// and jumps to the minute after.
+async function stopTime(page) {
+  await page.clock.pauseAt(new Date("2026-12-17T10:01:00Z"));
 }
 
 test("a desktop replay is opened, verified and played to its end; an edited one is refused naming the check", async () => {
