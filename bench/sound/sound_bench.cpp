@@ -123,16 +123,19 @@ int main(int argc, char** argv) {
     zelvora::soundtest::writeToneWav(dir.path() / "SOUND" / "MISS.WAV", 44100, {{900, 0.5}}, 12000);
     zelvora::soundtest::writeToneWav(dir.path() / "SOUND" / "BAR.WAV", 48000, {{1100, 4.0}}, 12000);
 
-    SdlSoundOutput output({dir.path()});
+    SdlSoundOutput output;
     // Closed soon, so that the plays after a silence are measured quickly.
     output.setCloseAfter(milliseconds(300));
-    const char* names[] = {".\\SOUND\\START.WAV", ".\\SOUND\\DANGER.WAV", ".\\SOUND\\MISS.WAV", ".\\SOUND\\BAR.WAV"};
+    const char* names[] = {"START.WAV", "DANGER.WAV", "MISS.WAV", "BAR.WAV"};
     for (std::size_t i = 0; i < 4; ++i) {
         const auto openStart = Clock::now();
-        if (auto error = output.open(kCues[i], names[i])) {
-            std::printf("open failed: %s\n", error->c_str());
+        const std::filesystem::path file = dir.path() / "SOUND" / names[i];
+        zelvora::desktop::WavLoadResult loaded = zelvora::desktop::loadWavFile(file);
+        if (!loaded.sound) {
+            std::printf("open failed: %s\n", loaded.error.c_str());
             return 1;
         }
+        output.load(kCues[i], std::move(*loaded.sound), file);
         const double openMs = std::chrono::duration<double, std::milli>(Clock::now() - openStart).count();
         std::printf("open %-22s %7.1f ms\n", names[i], openMs);
     }

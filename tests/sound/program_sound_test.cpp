@@ -87,6 +87,39 @@ TEST_F(ProgramSoundTest, ACueOpenedOnceTheModuleIsThereGoesStraightToIt) {
     recordedCalls().clear();
 }
 
+// Changes the working directory for the life of the object.
+class WorkingDirectory {
+public:
+    explicit WorkingDirectory(const fs::path& dir) : previous_(fs::current_path()) { fs::current_path(dir); }
+    ~WorkingDirectory() { fs::current_path(previous_); }
+    WorkingDirectory(const WorkingDirectory&) = delete;
+    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+private:
+    fs::path previous_;
+};
+
+TEST_F(ProgramSoundTest, DevicePathsAreFoundFromTheWorkingDirectoryWhateverTheirCase) {
+    TempDir work;
+    fs::create_directories(work.path() / "sound");
+    soundtest::writeToneWav(work.path() / "sound" / "start.wav", 22050, {{500, 0.1}}, 8000);
+    const WorkingDirectory inDir(work.path());
+    SdlModuleLoader modules({ZELVORA_RECORDING_MODULE});
+    ProgramSound sound(std::vector<fs::path>(1), modules);  // the one folder: the working directory
+
+    const auto startError = sound.open(Cue::Start, ".\\SOUND\\START.WAV");
+    const auto dangerError = sound.open(Cue::Danger, ".\\SOUND\\DANGER.WAV");
+    sound.play(Cue::Start);
+
+    EXPECT_FALSE(startError.has_value()) << *startError;
+    ASSERT_TRUE(dangerError.has_value());
+    EXPECT_THAT(*dangerError, HasSubstr('"' + (work.path() / "sound" / "DANGER.WAV").string() + '"'));
+    EXPECT_THAT(*dangerError, HasSubstr("the file does not exist"));
+    EXPECT_THAT(recordedCalls(),
+                ElementsAre("make sound", "unmuted", "load Start 2205 start.wav", "open device", "play Start"));
+    recordedCalls().clear();
+}
+
 struct MissingModuleCase {
     const char* what;
     std::string fileContent;  // empty: no file at all

@@ -8,6 +8,8 @@
 //    and then starts again.
 #include "desktop/sdl/sdl_sound_output.h"
 
+#include <dlfcn.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <SDL2/SDL.h>
@@ -22,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "desktop/runtime/sdl_module_loader.h"
+#include "desktop/sound/program_sound.h"
 #include "monitor_recorder.h"
 #include "signal_analysis.h"
 #include "sound_files.h"
@@ -39,9 +43,6 @@ using soundtest::ToneSegment;
 using ::testing::HasSubstr;
 
 constexpr const char* kStartPath = ".\\SOUND\\START.WAV";
-constexpr const char* kDangerPath = ".\\SOUND\\DANGER.WAV";
-constexpr const char* kMissPath = ".\\SOUND\\MISS.WAV";
-constexpr const char* kBarPath = ".\\SOUND\\BAR.WAV";
 
 constexpr double kAmplitude = 10000;
 constexpr double kHeard = kAmplitude / 2;  // a tone at least this strong sounds
@@ -75,12 +76,15 @@ void writeCueFiles(const fs::path& dir, const CueFiles& cues) {
     soundtest::writeToneWav(dir / "SOUND" / "BAR.WAV", 48000, cues.bar, kAmplitude);
 }
 
-void openAll(SdlSoundOutput& output) {
+// The cue files read as the program reads them, handed to the output decoded.
+void openAll(SdlSoundOutput& output, const fs::path& dir) {
     const std::pair<Cue, const char*> cues[] = {
-        {Cue::Start, kStartPath}, {Cue::Danger, kDangerPath}, {Cue::Miss, kMissPath}, {Cue::Bar, kBarPath}};
-    for (const auto& [cue, path] : cues) {
-        const auto error = output.open(cue, path);
-        ASSERT_FALSE(error.has_value()) << *error;
+        {Cue::Start, "START.WAV"}, {Cue::Danger, "DANGER.WAV"}, {Cue::Miss, "MISS.WAV"}, {Cue::Bar, "BAR.WAV"}};
+    for (const auto& [cue, name] : cues) {
+        const fs::path file = dir / "SOUND" / name;
+        WavLoadResult loaded = loadWavFile(file);
+        ASSERT_TRUE(loaded.sound.has_value()) << loaded.error;
+        output.load(cue, std::move(*loaded.sound), file);
     }
 }
 
@@ -91,13 +95,14 @@ CueFiles twoPartStart() {
     return cues;
 }
 
-TEST(NoSoundDevice, NoSoundSystemAtAllIsToldAtTheFirstOpenBeforeSdlIsAsked) {
+TEST(NoSoundDevice, NoSoundSystemAtAllIsToldAtTheFirstOpenAndSdlIsNeverLoaded) {
     if (std::getenv("ZELVORA_EXPECT_NO_SOUND_SERVER") == nullptr) {
         GTEST_SKIP() << "needs PULSE_SERVER naming a missing server and ZELVORA_EXPECT_NO_SOUND_SERVER (set by CTest)";
     }
     TempDir dir;
     writeCueFiles(dir.path(), {});
-    SdlSoundOutput output({dir.path()});
+    SdlModuleLoader modules({ZELVORA_SDL_MODULE});
+    ProgramSound output({dir.path()}, modules);
 
     const auto error = output.open(Cue::Start, kStartPath);
 
@@ -105,16 +110,15 @@ TEST(NoSoundDevice, NoSoundSystemAtAllIsToldAtTheFirstOpenBeforeSdlIsAsked) {
     // The box names the file where it lies, as every other message does, and the reason.
     EXPECT_THAT(*error, HasSubstr('"' + (dir.path() / "SOUND" / "START.WAV").string() + "\": "));
     EXPECT_THAT(*error, HasSubstr("No sound device: the sound system cannot be reached ("));
-    EXPECT_FALSE(output.isOpen(Cue::Start));
     // The device never calls the other operations on a player that failed
     // to open; should anything else do so, they do nothing.
-    output.openDevice();
+    output.start();
     output.play(Cue::Start);
     output.stop(Cue::Start);
     output.rewind(Cue::Start);
     pumpEvents(50ms);
-    EXPECT_FALSE(output.isSounding(Cue::Start));
-    EXPECT_FALSE(output.deviceOpen());
+    EXPECT_EQ(dlopen(ZELVORA_SDL_MODULE, RTLD_NOW | RTLD_NOLOAD), nullptr)
+        << "the SDL module was not loaded for nothing";
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "SDL's audio was not started for nothing";
 }
 
@@ -131,11 +135,11 @@ TEST(NoSoundDevice, ASoundSystemThatSeemedThereButCannotBeOpenedIsToldOnceByTheO
     const int silent = soundtest::bindUnixSocket(socketPath);
     ASSERT_GE(silent, 0);
     setenv("PULSE_SERVER", ("unix:" + socketPath.string()).c_str(), 1);
-    SdlSoundOutput output({dir.path()});
+    SdlSoundOutput output;
     std::vector<std::string> told;
     output.setUnavailableListener([&](const std::string& text) { told.push_back(text); });
 
-    ASSERT_NO_FATAL_FAILURE(openAll(output));
+    ASSERT_NO_FATAL_FAILURE(openAll(output, dir.path()));
     output.openDevice();
     for (int i = 0; i < 100 && told.empty(); ++i) pumpEvents(50ms);
     output.play(Cue::Start);
@@ -160,10 +164,10 @@ TEST(AlsaOnly, TheCuesPlayOnTheNullDevice) {
     setenv("HOME", home.path().c_str(), 1);
     TempDir dir;
     writeCueFiles(dir.path(), {});
-    SdlSoundOutput output({dir.path()});
+    SdlSoundOutput output;
     output.setCloseAfter(200ms);
 
-    ASSERT_NO_FATAL_FAILURE(openAll(output));
+    ASSERT_NO_FATAL_FAILURE(openAll(output, dir.path()));
     output.play(Cue::Start);
     EXPECT_EQ(audioDriverName(), "alsa");
     // The null device takes the two seconds of the cue far sooner: it may
@@ -192,8 +196,8 @@ protected:
     // program does, after the cues, and waited for.
     void openCues(const CueFiles& cues = {}) {
         writeCueFiles(dir_.path(), cues);
-        output_ = std::make_unique<SdlSoundOutput>(std::vector<fs::path>{dir_.path()});
-        ASSERT_NO_FATAL_FAILURE(openAll(*output_));
+        output_ = std::make_unique<SdlSoundOutput>();
+        ASSERT_NO_FATAL_FAILURE(openAll(*output_, dir_.path()));
         output_->openDevice();
         ASSERT_TRUE(output_->awaitDevice());
         recorder_ = recorderAt(output_->mixRate());
@@ -245,8 +249,8 @@ TEST_F(RealAudio, NothingSoundsUntilACueIsPlayed) {
 // played at once waits for that opening rather than being lost.
 TEST_F(RealAudio, ACuePlayedWhileTheDeviceStillOpensIsHeard) {
     writeCueFiles(dir_.path(), {});
-    output_ = std::make_unique<SdlSoundOutput>(std::vector<fs::path>{dir_.path()});
-    ASSERT_NO_FATAL_FAILURE(openAll(*output_));
+    output_ = std::make_unique<SdlSoundOutput>();
+    ASSERT_NO_FATAL_FAILURE(openAll(*output_, dir_.path()));
     output().openDevice();
 
     output().play(Cue::Bar);
@@ -419,41 +423,6 @@ TEST_F(RealAudio, ASilentDeviceIsClosedAndTheNextPlayOpensItAgain) {
     EXPECT_GT(level(playing, 500), kHeard);
 }
 
-// Changes the working directory for the life of the object.
-class WorkingDirectory {
-public:
-    explicit WorkingDirectory(const fs::path& dir) : previous_(fs::current_path()) { fs::current_path(dir); }
-    ~WorkingDirectory() { fs::current_path(previous_); }
-    WorkingDirectory(const WorkingDirectory&) = delete;
-    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
-
-private:
-    fs::path previous_;
-};
-
-TEST_F(RealAudio, DevicePathsAreFoundFromTheWorkingDirectoryWhateverTheirCase) {
-    fs::create_directories(dir_.path() / "sound");
-    soundtest::writeToneWav(dir_.path() / "sound" / "start.wav", 22050, {{500, 2.0}}, kAmplitude);
-    WorkingDirectory inDir(dir_.path());
-    SdlSoundOutput output(std::vector<fs::path>(1));  // the one folder: the working directory
-
-    const auto startError = output.open(Cue::Start, kStartPath);
-    const auto dangerError = output.open(Cue::Danger, kDangerPath);
-    ASSERT_TRUE(output.awaitDevice());
-    MonitorRecorder* recorder = recorderAt(output.mixRate());
-    ASSERT_NE(recorder, nullptr);
-    output.play(Cue::Start);
-    pumpEvents(120ms);
-    const auto heard = recorder->recordFor(250ms);
-
-    EXPECT_FALSE(startError.has_value()) << *startError;
-    ASSERT_TRUE(dangerError.has_value());
-    const std::string missing = '"' + (dir_.path() / "sound" / "DANGER.WAV").string() + '"';
-    EXPECT_THAT(*dangerError, HasSubstr(missing));
-    EXPECT_THAT(*dangerError, HasSubstr("the file does not exist"));
-    EXPECT_GT(peakToneLevel(heard, 500, recorder->rate()), kHeard);
-}
-
 bool serverAnswers() { return std::system("pactl info >/dev/null 2>&1") == 0; }
 
 TEST(OutputLoss, AServerThatGoesAwaySilencesTheSoundOnceToldAndALaterPlayBringsItBack) {
@@ -466,11 +435,11 @@ TEST(OutputLoss, AServerThatGoesAwaySilencesTheSoundOnceToldAndALaterPlayBringsI
     CueFiles cues;
     cues.bar = {{2900, 10.0}};
     writeCueFiles(dir.path(), cues);
-    SdlSoundOutput output({dir.path()});
+    SdlSoundOutput output;
     std::vector<std::string> notices;
     output.setLossListener([&](const std::string& notice) { notices.push_back(notice); });
     output.setRetryAfter(200ms);
-    ASSERT_NO_FATAL_FAILURE(openAll(output));
+    ASSERT_NO_FATAL_FAILURE(openAll(output, dir.path()));
     output.play(Cue::Bar);
     pumpEvents(200ms);
     ASSERT_TRUE(output.isSounding(Cue::Bar));

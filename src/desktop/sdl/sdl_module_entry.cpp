@@ -10,10 +10,7 @@ namespace {
 
 class Module final : public SdlModule {
 public:
-    std::unique_ptr<ModuleSound> makeSound() override {
-        // The program hands the cues over decoded: no folders to look in.
-        return std::make_unique<SdlSoundOutput>(std::vector<std::filesystem::path>{});
-    }
+    std::unique_ptr<ModuleSound> makeSound() override { return std::make_unique<SdlSoundOutput>(); }
     std::unique_ptr<GameControllers> makeControllers(const QString& mappingFile) override {
         return std::make_unique<Gamepads>(mappingFile);
     }

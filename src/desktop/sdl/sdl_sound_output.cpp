@@ -4,7 +4,6 @@
 
 #include "desktop/sound/cue_path.h"
 #include "desktop/sound/resampler.h"
-#include "desktop/sound/sound_presence.h"
 #include "desktop/sound/wav_file.h"
 
 namespace zelvora::desktop {
@@ -23,8 +22,7 @@ std::size_t index(Cue cue) { return static_cast<std::size_t>(cue); }
 
 }  // namespace
 
-SdlSoundOutput::SdlSoundOutput(std::vector<std::filesystem::path> searchFolders)
-    : searchFolders_(std::move(searchFolders)), absent_(missingSoundSystem(SoundPlaces::fromEnvironment())) {
+SdlSoundOutput::SdlSoundOutput() {
     watchTimer_.setInterval(kWatchInterval);
     QObject::connect(&watchTimer_, &QTimer::timeout, [this] { watch(); });
 }
@@ -50,16 +48,6 @@ auto SdlSoundOutput::withMixer(Action action) const {
     return action(mixer_);
 }
 
-std::optional<std::string> SdlSoundOutput::open(Cue cue, const std::string& path) {
-    const std::filesystem::path file = locateCueFile(path, searchFolders_);
-    if (absent_) return cannotPlayMessage(file, *absent_);
-    if (problem_) return cannotPlayMessage(file, *problem_);
-    WavLoadResult loaded = loadWavFile(file);
-    if (!loaded.sound) return loaded.error;
-    load(cue, std::move(*loaded.sound), file);
-    return std::nullopt;
-}
-
 void SdlSoundOutput::load(Cue cue, PcmSound sound, const std::filesystem::path& file) {
     if (firstFile_.empty()) firstFile_ = file;
     if (mixRate_ > 0) {
@@ -73,7 +61,7 @@ void SdlSoundOutput::load(Cue cue, PcmSound sound, const std::filesystem::path& 
 }
 
 void SdlSoundOutput::openDevice() {
-    if (openingBegun_ || absent_) return;
+    if (openingBegun_) return;
     openingBegun_ = true;
     beginOpening(false);
 }

@@ -6,10 +6,8 @@
 // SDL's audio thread renders the mix from them, up to one buffer (about
 // 11 ms) ahead of what is heard.
 //
-// A machine with no sound system at all is known at once, before SDL's
-// audio starts (missingSoundSystem), and every open says so. Otherwise each
-// cue file is read and decoded at its open, and the device is opened once
-// the program asks (openDevice, after its first window is up) or a cue first
+// The cues come decoded (the program reads them; see program_sound.h), and
+// the device is opened once the program asks (openDevice) or a cue first
 // plays: on the device thread (AudioDeviceThread), where the cues are then
 // converted, once, to the rate the device opened at, which every later
 // opening keeps. A device that cannot be opened then is told once.
@@ -44,17 +42,13 @@
 
 namespace zelvora::desktop {
 
-class SdlSoundOutput final : public SoundOutput, public ModuleSound {
+class SdlSoundOutput final : public ModuleSound {
 public:
-    // Cue paths are looked up in each folder in turn (locateCueFile); an
-    // empty folder stands for the working directory at the time of opening.
-    explicit SdlSoundOutput(std::vector<std::filesystem::path> searchFolders);
+    SdlSoundOutput();
     ~SdlSoundOutput() override;
     SdlSoundOutput(const SdlSoundOutput&) = delete;
     SdlSoundOutput& operator=(const SdlSoundOutput&) = delete;
 
-    // Reads and decodes the cue's file, then loads it.
-    std::optional<std::string> open(Cue cue, const std::string& path) override;
     void load(Cue cue, PcmSound sound, const std::filesystem::path& file) override;
     void play(Cue cue) override;
     void stop(Cue cue) override;
@@ -119,8 +113,6 @@ private:
     template <typename Action>
     auto withMixer(Action action) const;
 
-    std::vector<std::filesystem::path> searchFolders_;
-    std::optional<std::string> absent_;   // no sound system, known before any opening
     std::optional<std::string> problem_;  // why no cue can sound at all
     std::filesystem::path firstFile_;     // named when the first opening fails
     int mixRate_ = 0;
