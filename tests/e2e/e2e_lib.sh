@@ -2,6 +2,9 @@
 # server with a null output, and a private configuration folder. Sourced.
 set -euo pipefail
 
+# The scripts' argument: the folder of the built program and of the tests'
+# helper programs.
+e2e_bin=${1:?"usage: $0 FOLDER_OF_THE_BUILT_PROGRAM"}
 e2e_tmp=$(mktemp -d /tmp/zelvora-e2e.XXXXXX)
 e2e_pids=()
 e2e_failures=0
@@ -100,6 +103,7 @@ start_program() {  # DIR [ARGUMENT...]
   local dir=$1; shift
   export XDG_CONFIG_HOME="$e2e_tmp/config"
   export XDG_DATA_HOME="$e2e_tmp/data"
+  no_key_held
   (cd "$dir" && exec ./zelvora "$@" >"$e2e_tmp/program.log" 2>&1) &
   program_pid=$!
   e2e_pids+=("$program_pid")
@@ -108,6 +112,17 @@ start_program() {  # DIR [ARGUMENT...]
 }
 
 program_started() { process_ended "$1" || [[ -n "$(xdotool search --pid "$1" 2>/dev/null)" ]]; }  # PID
+
+# A key still held down as the program starts would be repeated into its
+# first window (a box answered, the splash played): a fault of the steps
+# before (see key_to), told, and the keys let go of for the steps after.
+no_key_held() {
+  local held
+  held=$("$e2e_bin/zelvora_keys_held") || { fail "the X server tells which keys it holds down"; return 0; }
+  [[ -z "$held" ]] && return 0
+  fail "no key is held down as the program starts (keysyms held: $held)"
+  xdotool keyup $held 2>/dev/null || true  # word splitting: one keysym a word
+}
 
 # Types KEYs into the window ID, for keys on which the window may go or give
 # up the focus (a box answered, Esc that ends the program, Return that
