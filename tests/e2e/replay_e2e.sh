@@ -45,6 +45,7 @@ check "the replay holds the keys" grep -q "^key down left" "$kept"
 # Taken out, a key makes the replay fail at a check, and the program refuses it.
 tampered="$e2e_tmp/tampered.scenario"
 awk '/^key down left/ && !done { done = 1; next } { print }' "$kept" >"$tampered"
+no_key_held
 (cd "$dir" && exec ./zelvora --replay "$tampered" >"$e2e_tmp/refused.out" 2>"$e2e_tmp/refused.err") &
 refused_pid=$!
 e2e_pids+=("$refused_pid")
@@ -64,6 +65,7 @@ check "with status 1 ($refused_status)" test "$refused_status" -eq 1
 check "the refusal names the failing check" grep -q "expected .* got" "$e2e_tmp/refused.err"
 
 # Played: its own window, speed in the title, Esc ends it.
+no_key_held
 (cd "$dir" && exec ./zelvora --replay "$kept" >"$e2e_tmp/replay.log" 2>&1) &
 replay_pid=$!
 e2e_pids+=("$replay_pid")
