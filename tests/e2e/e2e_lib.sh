@@ -2,8 +2,8 @@
 # server with a null output, and a private configuration folder. Sourced.
 set -euo pipefail
 
-# The scripts' argument: the folder of the built program and of the tests'
-# helper programs.
+# The end-to-end scripts' argument: the folder of the built program and of
+# the tests' helper programs.
 e2e_bin=${1:?"usage: $0 FOLDER_OF_THE_BUILT_PROGRAM"}
 e2e_tmp=$(mktemp -d /tmp/zelvora-e2e.XXXXXX)
 e2e_pids=()
@@ -114,8 +114,9 @@ start_program() {  # DIR [ARGUMENT...]
 program_started() { process_ended "$1" || [[ -n "$(xdotool search --pid "$1" 2>/dev/null)" ]]; }  # PID
 
 # A key still held down as the program starts would be repeated into its
-# first window (a box answered, the splash played): a fault of the steps
-# before (see key_to), told, and the keys let go of for the steps after.
+# first window (a box answered, the splash played), and a press of it would
+# never reach the program: a fault of the steps before (see key_to), told,
+# and the keys let go of for the steps after.
 no_key_held() {
   local held
   held=$("$e2e_bin/zelvora_keys_held") || { fail "the X server tells which keys it holds down"; return 0; }
@@ -131,8 +132,9 @@ no_key_held() {
 # it to ID as an event: a press taken as input and a release sent as an
 # event (refused when ID is gone) leave the key held down in the server,
 # which repeats it into whatever window has the focus, the next program's
-# too. So the keys are let go of through the test input as well: the server
-# drops the release of a key that is not down. Status: xdotool's for ID.
+# too, and drops the next press of it as that of a key already down. So the
+# keys are let go of through the test input as well: the server drops the
+# release of a key that is not down. Status: xdotool's for ID.
 key_to() {  # ID KEY...
   local status=0
   xdotool key --window "$1" "${@:2}" 2>/dev/null || status=$?
