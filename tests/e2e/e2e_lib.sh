@@ -2,6 +2,9 @@
 # server with a null output, and a private configuration folder. Sourced.
 set -euo pipefail
 
+# The end-to-end scripts' argument: the folder of the built program and of
+# the tests' helper programs.
+e2e_bin=${1:?"usage: $0 FOLDER_OF_THE_BUILT_PROGRAM"}
 e2e_tmp=$(mktemp -d /tmp/zelvora-e2e.XXXXXX)
 e2e_pids=()
 e2e_failures=0
@@ -44,6 +47,9 @@ window_at() { [[ "$(window_geometry "$1")" == "$2 $3 $4 $5" ]]; }  # ID X Y W H
 window_sized() { local g; g=$(window_geometry "$1"); [[ "${g#* * }" == "$2 $3" ]]; }  # ID W H
 window_has_focus() { [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$1" ]]; }  # ID
 process_ended() { ! kill -0 "$1" 2>/dev/null; }  # PID
+# Before `wait PID` for its status: a program still running after the check
+# that it ends has failed is killed (status 137), never waited on for ever.
+end_if_running() { process_ended "$1" || kill -KILL "$1" 2>/dev/null || true; }  # PID
 file_filled() { [[ -s "$1" ]]; }  # FILE
 # The device's own time, in its milliseconds: the last tick in the program's
 # trace ($trace). Waiting for the device to run a span of its own time is
@@ -60,9 +66,13 @@ region_below() { (($(region_mean "$@") < $6)); }  # FILE X Y W H LEVEL
 # Region A of FILE darker than region B: a segment lit where another is out.
 region_darker() { (($(region_mean "$1" "$2" "$3" "$4" "$5") < $(region_mean "$1" "$6" "$7" "$4" "$5"))); }  # FILE AX AY W H BX BY
 
+# The X server lives as long as the test: -noreset keeps it from resetting
+# (and from refusing connections meanwhile) each time its last client, the
+# program a test just ended, leaves. What the server holds therefore carries
+# over from one program to the next, keys held down among it: see key_to.
 start_x() {  # [WIDTHxHEIGHTxDEPTH]
   local fd_file="$e2e_tmp/display"
-  Xvfb -displayfd 3 -screen 0 "${1:-1280x1024x24}" -nolisten tcp 3>"$fd_file" 2>"$e2e_tmp/xvfb.log" &
+  Xvfb -displayfd 3 -noreset -screen 0 "${1:-1280x1024x24}" -nolisten tcp 3>"$fd_file" 2>"$e2e_tmp/xvfb.log" &
   e2e_pids+=($!)
   wait_until 10 file_filled "$fd_file" || { echo "Xvfb did not start"; cat "$e2e_tmp/xvfb.log"; return 1; }
   export DISPLAY=":$(head -n1 "$fd_file")"
@@ -93,25 +103,44 @@ start_program() {  # DIR [ARGUMENT...]
   local dir=$1; shift
   export XDG_CONFIG_HOME="$e2e_tmp/config"
   export XDG_DATA_HOME="$e2e_tmp/data"
-  local try
-  for try in 1 2 3; do
-    (cd "$dir" && exec ./zelvora "$@" >"$e2e_tmp/program.log" 2>&1) &
-    program_pid=$!
-    e2e_pids+=("$program_pid")
-    # An X server resets when its last client leaves (the program the test
-    # just ended) and drops connections that come meanwhile: the program is
-    # started again when that is why it could not reach the display. It has
-    # reached it once it has a window (or a box) of its own.
-    # (Xvfb -noreset would spare the restarts, but with it the error-box
-    # cases of store_e2e.sh fail: the splash never follows the answered box.)
-    wait_for 10 program_started "$program_pid"
-    process_ended "$program_pid" && grep -q "could not connect to display" "$e2e_tmp/program.log" || return 0
-    wait_for 5 x_answers
-  done
+  no_key_held
+  (cd "$dir" && exec ./zelvora "$@" >"$e2e_tmp/program.log" 2>&1) &
+  program_pid=$!
+  e2e_pids+=("$program_pid")
+  # Up once it has a window (or a box) of its own, or ended.
+  wait_for 10 program_started "$program_pid"
 }
 
 program_started() { process_ended "$1" || [[ -n "$(xdotool search --pid "$1" 2>/dev/null)" ]]; }  # PID
-x_answers() { xdotool getmouselocation >/dev/null 2>&1; }
+
+# A key still held down as the program starts would be repeated into its
+# first window (a box answered, the splash played), and a press of it would
+# never reach the program: a fault of the steps before (see key_to), told,
+# and the keys let go of for the steps after.
+no_key_held() {
+  local held
+  held=$("$e2e_bin/zelvora_keys_held") || { fail "the X server tells which keys it holds down"; return 0; }
+  [[ -z "$held" ]] && return 0
+  fail "no key is held down as the program starts (keysyms held: $held)"
+  xdotool keyup $held 2>/dev/null || true  # word splitting: one keysym a word
+}
+
+# Types KEYs into the window ID, for keys on which the window may go or give
+# up the focus (a box answered, Esc that ends the program, Return that
+# plays, F1 that opens a window). xdotool presses and releases a key through
+# the X server's test input only while ID has the focus, and otherwise sends
+# it to ID as an event: a press taken as input and a release sent as an
+# event (refused when ID is gone) leave the key held down in the server,
+# which repeats it into whatever window has the focus, the next program's
+# too, and drops the next press of it as that of a key already down. So the
+# keys are let go of through the test input as well: the server drops the
+# release of a key that is not down. Status: xdotool's for ID.
+key_to() {  # ID KEY...
+  local status=0
+  xdotool key --window "$1" "${@:2}" 2>/dev/null || status=$?
+  xdotool keyup "${@:2}" 2>/dev/null || true
+  return "$status"
+}
 
 # A shown window by its exact title, waited for. Windows come and go
 # meanwhile, which can make a single search fail, so it is asked again until

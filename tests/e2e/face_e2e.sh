@@ -87,7 +87,7 @@ check "Esc closes the pop-up menu" wait_until 5 eval '! menu_open'
 
 # F1 shows the About window at the top-left corner.
 xdotool mousemove $((fx + 30)) $((fy + 400)) click 1
-xdotool key --window "$face" F1
+key_to "$face" F1  # the About window takes the focus
 about=$(wait_window "About the author...")
 check "F1 shows the About window" test -n "$about"
 if [[ -n "$about" ]]; then
@@ -100,9 +100,9 @@ fi
 # taken it from the About window first.
 xdotool mousemove $((fx + 30)) $((fy + 400)) click 1
 wait_for 3 window_has_focus "$face"
-# The window goes between the key's press and its release, so xdotool may
-# complain; whether the key worked is the check below.
-xdotool key --window "$face" Escape 2>/dev/null || true
+# The window goes between the key's press and its release; whether the key
+# worked is the check below.
+key_to "$face" Escape || true
 check "Esc ends the program" wait_until 5 process_ended "$program_pid"
 
 e2e_finish

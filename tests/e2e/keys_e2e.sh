@@ -25,7 +25,7 @@ more_than() { (($(count "$1" "$2") > $3)); }                   # EVENT A N
 splash=$(wait_window "About Zelvora...")
 check "the splash window comes up" test -n "$splash"
 [[ -n "$splash" ]] || { e2e_finish; exit 1; }
-xdotool key --window "$splash" Return
+key_to "$splash" Return || true  # whether it played is the check below
 face=$(wait_window "Zelvora Simulator")
 check "Return on the splash shows the face" test -n "$face"
 [[ -n "$face" ]] || { e2e_finish; exit 1; }

@@ -35,7 +35,7 @@ for step in 1 2 3 4 5 6; do xdotool key --window "$face" Left; done
 replay_kept() { compgen -G "$replays/*_A_0.scenario" >/dev/null; }
 check "the game is kept as a replay" wait_until 10 replay_kept
 kept=$(compgen -G "$replays/*_A_0.scenario" | head -n1)
-xdotool key --window "$face" Escape 2>/dev/null || true
+key_to "$face" Escape || true
 check "Esc ends the program" wait_until 5 process_ended "$program_pid"
 [[ -n "$kept" ]] || { e2e_finish; exit 1; }
 
@@ -45,6 +45,7 @@ check "the replay holds the keys" grep -q "^key down left" "$kept"
 # Taken out, a key makes the replay fail at a check, and the program refuses it.
 tampered="$e2e_tmp/tampered.scenario"
 awk '/^key down left/ && !done { done = 1; next } { print }' "$kept" >"$tampered"
+no_key_held
 (cd "$dir" && exec ./zelvora --replay "$tampered" >"$e2e_tmp/refused.out" 2>"$e2e_tmp/refused.err") &
 refused_pid=$!
 e2e_pids+=("$refused_pid")
@@ -53,7 +54,7 @@ e2e_pids+=("$refused_pid")
 answer_box() {  # PID
   local box
   box=$(window_ids "Zelvora Simulator" | head -n1)
-  [[ -z "$box" ]] || xdotool key --window "$box" Return 2>/dev/null || true
+  [[ -z "$box" ]] || key_to "$box" Return || true
   process_ended "$1"
 }
 check "the refusal is answered in a box and ends the program" wait_until 20 answer_box "$refused_pid"
@@ -64,6 +65,7 @@ check "with status 1 ($refused_status)" test "$refused_status" -eq 1
 check "the refusal names the failing check" grep -q "expected .* got" "$e2e_tmp/refused.err"
 
 # Played: its own window, speed in the title, Esc ends it.
+no_key_held
 (cd "$dir" && exec ./zelvora --replay "$kept" >"$e2e_tmp/replay.log" 2>&1) &
 replay_pid=$!
 e2e_pids+=("$replay_pid")
@@ -77,9 +79,10 @@ if [[ -n "$player" ]]; then
   wait_for 3 window_has_focus "$player"
   xdotool key --window "$player" plus plus
   check "+ twice plays it at 4x" wait_until 5 window_shown "Replay: $name \\(4x\\) - Zelvora Simulator"
-  xdotool key --window "$player" Escape 2>/dev/null || true
+  key_to "$player" Escape || true
 fi
 check "Esc ends the replay and the program" wait_until 5 process_ended "$replay_pid"
+end_if_running "$replay_pid"
 replay_status=0
 wait "$replay_pid" || replay_status=$?
 check "the program ends with status 0 ($replay_status)" test "$replay_status" -eq 0
@@ -104,6 +107,7 @@ sleep 11  # the game's length: long enough to be kept
 check "the game still runs" test -z "$(compgen -G "$replays/*.scenario")"
 kill -TERM "$program_pid"
 check "SIGTERM ends the program" wait_until 10 process_ended "$program_pid"
+end_if_running "$program_pid"
 term_status=0
 wait "$program_pid" || term_status=$?
 check "with status 0, as after Exit ($term_status)" test "$term_status" -eq 0

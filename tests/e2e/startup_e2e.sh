@@ -28,7 +28,7 @@ answer_boxes() {
   for id in $(window_ids "Zelvora Simulator"); do
     [[ " ${boxes_seen[*]} " == *" $id "* ]] && continue
     boxes_seen+=("$id")
-    xdotool key --window "$id" Return 2>/dev/null || true  # a box already gone needs no answer
+    key_to "$id" Return || true  # a box already gone needs no answer
   done
   return 1
 }
@@ -173,10 +173,11 @@ check "then an error box" test -n "$box"
 # Return to the box until the program ends (a box may be remade as it comes up).
 answer_until_ended() {
   local id
-  for id in $(window_ids "Zelvora Simulator"); do xdotool key --window "$id" Return 2>/dev/null || true; done
+  for id in $(window_ids "Zelvora Simulator"); do key_to "$id" Return || true; done
   process_ended "$program_pid"
 }
 check "the program ends after the message" wait_until 5 answer_until_ended
+end_if_running "$program_pid"
 status=0
 wait "$program_pid" || status=$?
 check "with exit status 1 ($status)" test "$status" -eq 1

@@ -21,7 +21,7 @@ start_with_trouble() {  # LABEL BUTTON [READY...]
   # The box is answered until it is gone (a box still being mapped may miss a key).
   answer_box() {
     local id
-    for id in $(window_ids "Zelvora Simulator"); do xdotool key --window "$id" "$button" 2>/dev/null || true; done
+    for id in $(window_ids "Zelvora Simulator"); do key_to "$id" "$button" || true; done
     window_gone "Zelvora Simulator" || process_ended "$program_pid"
   }
   wait_for 10 answer_box

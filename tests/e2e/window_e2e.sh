@@ -63,11 +63,8 @@ play() {  # W H -> face, fx, fy, fw, fh
 quit_program() {
   xdotool mousemove $((fx + fw / 2)) $((fy + 20)) click 1
   wait_for 3 window_has_focus "$face"
-  xdotool key --window "$face" Escape 2>/dev/null || true
+  key_to "$face" Escape || true
   check "Esc ends the program" wait_until 5 process_ended "$program_pid"
-  # The window went between the key's press and its release: the key is let
-  # go, so that the X server does not repeat it into the next program.
-  xdotool keyup Escape 2>/dev/null || true
 }
 
 # Drags the face by its point GX,GY so that the pointer goes to TX,TY (the
@@ -180,7 +177,7 @@ wait_for 5 file_filled "$opener/asked"
 check "F2 hands the read-me to the opener" grep -qx "file://$dir/readme.txt" "$opener/asked"
 # F2 with an opener that finds no program: a box, and the reason on stderr.
 echo 3 >"$opener/status"
-xdotool key --window "$face" F2
+key_to "$face" F2  # the box takes the focus
 boxes() { xdotool search --onlyvisible --name '^Zelvora Simulator$' 2>/dev/null | wc -l; }
 box_shown() { (($(boxes) >= 2)); }
 check "a failed open shows a box" wait_until 5 box_shown
@@ -210,6 +207,7 @@ xdotool windowactivate --sync "$splash" 2>/dev/null || true
 xdotool key alt+F4
 check "under openbox, Alt+F4 (the window manager's close) on the splash ends the program" \
   wait_until 5 process_ended "$program_pid"
+end_if_running "$program_pid"
 status=0; wait "$program_pid" || status=$?
 check "... with status 0 ($status)" test "$status" -eq 0
 

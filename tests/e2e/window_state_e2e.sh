@@ -112,11 +112,8 @@ quit_program() {
   read -r fx fy fw fh < <(window_geometry "$face")
   xdotool mousemove $((fx + fw / 2)) $((fy + 20)) click 1
   wait_for 3 window_has_focus "$face"
-  xdotool key --window "$face" Escape 2>/dev/null || true
+  key_to "$face" Escape || true
   check "Esc ends the program" wait_until 5 process_ended "$program_pid"
-  # The window went between the key's press and its release: the key is let
-  # go, so that the X server does not repeat it into the next program.
-  xdotool keyup Escape 2>/dev/null || true
 }
 quit_program
 export ZELVORA_TRACE="$e2e_tmp/trace"

@@ -29,9 +29,9 @@ start_and_play() {  # W H
 quit_program() {
   xdotool mousemove $((fx + 60)) $((fy + 800)) click 1
   wait_for 3 window_has_focus "$face"
-  # The window goes between the key's press and its release, so xdotool may
-  # complain; whether the key worked is the check below.
-  xdotool key --window "$face" Escape 2>/dev/null || true
+  # The window goes between the key's press and its release; whether the key
+  # worked is the check below.
+  key_to "$face" Escape || true
   check "Esc ends the program" wait_until 5 process_ended "$program_pid"
 }
 
