@@ -115,7 +115,7 @@ check "the box says the sound module cannot be loaded" \
   grep -q "No sound device: the program's sound module cannot be loaded (there is no zelvora-sdl.so in" "$e2e_tmp/program.log"
 answer_sound_box() {
   local id
-  for id in $(window_ids "Zelvora Simulator"); do xdotool key --window "$id" Return 2>/dev/null || true; done
+  for id in $(window_ids "Zelvora Simulator"); do key_to "$id" Return || true; done
   window_gone "Zelvora Simulator"
 }
 check "the box goes with Return" wait_until 5 answer_sound_box
