@@ -2,7 +2,7 @@
 // at their open, handed to the module once it is loaded, and a module that
 // cannot be loaded is told once, naming why. The module here is a recording
 // stand-in (recording_sdl_module.cpp), loaded as the program loads its own.
-#include "desktop/sound/program_sound.h"
+#include "desktop/sdl/program_sound.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -24,8 +24,8 @@
 #include <string>
 #include <vector>
 
-#include "desktop/runtime/sdl_module_loader.h"
-#include "desktop/sound/program_sound.h"
+#include "desktop/sdl/sdl_module_loader.h"
+#include "desktop/sdl/program_sound.h"
 #include "monitor_recorder.h"
 #include "signal_analysis.h"
 #include "sound_files.h"

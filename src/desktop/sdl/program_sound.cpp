@@ -1,4 +1,4 @@
-#include "desktop/sound/program_sound.h"
+#include "desktop/sdl/program_sound.h"
 
 #include "desktop/sound/cue_path.h"
 #include "desktop/sound/sound_presence.h"

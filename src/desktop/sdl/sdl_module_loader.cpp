@@ -1,4 +1,4 @@
-#include "desktop/runtime/sdl_module_loader.h"
+#include "desktop/sdl/sdl_module_loader.h"
 
 #include <dlfcn.h>
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/platform/ports.h"
-#include "desktop/runtime/sdl_module_loader.h"
+#include "desktop/sdl/sdl_module_loader.h"
 #include "desktop/sdl/sdl_module.h"
 #include "desktop/sound/wav_file.h"
 
