@@ -66,6 +66,8 @@ void expectSamePixels(const QImage& shown, const QImage& afresh, const char* whe
 
 TEST_F(DenseScreen, StartUpReadsOnlyTheSetItShows) {
     const int scale = pictureScaleFor(ratio());
+    // Read while the splash is up, once it is on the screen.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program->facePictures().isLoaded(scale); }));
     for (int s = 1; s <= 3; ++s) EXPECT_EQ(program->facePictures().isLoaded(s), s == scale) << s << "x";
     EXPECT_GE(scale * 1.0 + 1e-9, std::min(ratio(), 3.0)) << "the set is at least as dense as the screen";
 }
