@@ -51,7 +51,7 @@ OPEN
     clients=$(xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -o '0x[0-9a-f]*' | wc -l)
     check "the window manager lists one window, the splash ($clients)" test "$clients" -eq 1
   fi
-  check "the splash window carries the program's icon" bash -c "xprop -id $splash _NET_WM_ICON | grep -q 'Icon (32 x 32)'"
+  check "the splash window carries the program's icon" wait_until 5 bash -c "xprop -id $splash _NET_WM_ICON | grep -q 'Icon (32 x 32)'"
 
   check "the sound stream has the game role" grep -q 'media.role = "game"' <<<"$inputs"
   check "the sound stream has the program's icon" grep -q "application.icon_name = \"$ZELVORA_EXPECTED_APP_ID\"" <<<"$inputs"

@@ -427,6 +427,7 @@ void Application::splashShown() {
     // layer takes several milliseconds.
     QTimer::singleShot(kGamepadStartDelayMs, face_.get(),
                        [this] { modules_.whenLoaded([this](SdlModule* module) { startControllers(module); }); });
+    for (auto& work : std::exchange(afterSplash_, {})) work();
 }
 
 void Application::picturesRead() {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "core/app/device.h"
 #include "desktop/app/data_location.h"
@@ -50,6 +51,9 @@ public:
     // naming a face picture that cannot be used. The face's pictures are then decoded on a second thread while the
     // splash is up; damage that only decoding finds is told in a box, and the program ends (exit status 1).
     void start();
+    // Runs `work` once the splash is on the screen (after start), with the
+    // program's own work of that moment.
+    void whenSplashShown(std::function<void()> work) { afterSplash_.push_back(std::move(work)); }
     // Writes a record that still waits for the high-score file's lock; the
     // program ends without destroying its parts, so it calls this first.
     // A game still running is kept as a replay first.
@@ -153,6 +157,7 @@ private:
     ControlBindings::LoadReport damagedControls_;
     // Why the view settings file could not be read at all; empty when it could.
     QString viewFileProblem_;
+    std::vector<std::function<void()>> afterSplash_;
     // Off unless the player asks: nothing pauses by itself otherwise.
     bool pauseOnFocusLoss_ = false;
 };

@@ -135,9 +135,9 @@ int main(int argc, char** argv) {
         program = std::make_unique<zelvora::desktop::Application>(data, commandLine.zoomPercent);
         if (commandLine.replayFile) return playReplayOnly(*program, *commandLine.replayFile);
         program->start();
-        // The icon's pictures are read once the splash is on its way to the
-        // screen; the windows take the icon as soon as it is set.
-        QTimer::singleShot(0, [iconFolder = data.assets() + "/icon"] {
+        // The icon's pictures are read once the splash is on the screen; the
+        // windows take the icon as soon as it is set.
+        program->whenSplashShown([iconFolder = data.assets() + "/icon"] {
             QApplication::setWindowIcon(zelvora::desktop::applicationIcon(iconFolder));
         });
     } catch (const std::exception& error) {
