@@ -45,6 +45,21 @@ fi
 check "the program runs on after PLAY" kill "$program_pid"
 wait_for 5 process_ended "$program_pid"
 
+# PLAY on the splash, then GAME A on the face, with its Start cue: the game
+# must start whatever becomes of the cue.
+play_game_a() {  # SPLASH WHAT
+  local splash=$1 what=$2 sx sy fx fy face game="$e2e_tmp/game.png"
+  read -r sx sy _ _ < <(window_geometry "$splash")
+  xdotool mousemove $((sx + 128)) $((sy + 280)) click 1
+  face=$(wait_window "Zelvora Simulator")
+  check "$what PLAY brings up the face" test -n "$face"
+  [[ -n "$face" ]] || return 0
+  read -r fx fy _ _ < <(window_geometry "$face")
+  xdotool mousemove $((fx + 443 + 23)) $((fy + 84 + 11)) click 1
+  check "$what GAME A starts a game" wait_until 5 screen_shows "$game" \
+    region_darker "$game" $((fx + 340)) $((fy + 101)) 37 20 $((fx + 177)) $((fy + 101))
+}
+
 # ALSA alone, its default device ALSA's null device: no box before the
 # splash, and a game runs with its cues on that device.
 dir=$(make_run_dir "$bin")
@@ -57,19 +72,7 @@ unset SDL_AUDIODRIVER
 splash=$(wait_window "About Zelvora...")
 check "with ALSA alone the splash window comes up" test -n "$splash"
 check "with ALSA alone no error box came first" window_gone "Zelvora Simulator"
-if [[ -n "$splash" ]]; then
-  read -r sx sy _ _ < <(window_geometry "$splash")
-  xdotool mousemove $((sx + 128)) $((sy + 280)) click 1
-  face=$(wait_window "Zelvora Simulator")
-  check "with ALSA alone PLAY brings up the face" test -n "$face"
-  if [[ -n "$face" ]]; then
-    read -r fx fy _ _ < <(window_geometry "$face")
-    xdotool mousemove $((fx + 443 + 23)) $((fy + 84 + 11)) click 1  # GAME A, with the Start cue
-    game="$e2e_tmp/alsa-game.png"
-    check "with ALSA alone GAME A starts a game" wait_until 5 screen_shows "$game" \
-      region_darker "$game" $((fx + 340)) $((fy + 101)) 37 20 $((fx + 177)) $((fy + 101))
-  fi
-fi
+[[ -n "$splash" ]] && play_game_a "$splash" "with ALSA alone"
 check "with ALSA alone the program runs on" kill "$program_pid"
 wait_for 5 process_ended "$program_pid"
 check "with ALSA alone nothing was said about the sound" \
@@ -119,19 +122,7 @@ answer_sound_box() {
   window_gone "Zelvora Simulator"
 }
 check "the box goes with Return" wait_until 5 answer_sound_box
-if [[ -n "$splash" ]]; then
-  read -r sx sy _ _ < <(window_geometry "$splash")
-  xdotool mousemove $((sx + 128)) $((sy + 280)) click 1
-  face=$(wait_window "Zelvora Simulator")
-  check "without the SDL module PLAY brings up the face" test -n "$face"
-  if [[ -n "$face" ]]; then
-    read -r fx fy _ _ < <(window_geometry "$face")
-    xdotool mousemove $((fx + 443 + 23)) $((fy + 84 + 11)) click 1  # GAME A, whose Start cue cannot sound
-    game="$e2e_tmp/silent-game.png"
-    check "without the SDL module GAME A starts a game" wait_until 5 screen_shows "$game" \
-      region_darker "$game" $((fx + 340)) $((fy + 101)) 37 20 $((fx + 177)) $((fy + 101))
-  fi
-fi
+[[ -n "$splash" ]] && play_game_a "$splash" "without the SDL module"
 check "the controllers are told to be unusable" grep -q "game controllers cannot be used: there is no zelvora-sdl.so" "$e2e_tmp/program.log"
 check "without the SDL module the program runs on" kill "$program_pid"
 wait_for 5 process_ended "$program_pid"
