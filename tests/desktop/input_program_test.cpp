@@ -373,7 +373,7 @@ protected:
 
     GameControllers& pads() { return *program->gamepads(); }
     std::unique_ptr<QObject> testController() {
-        return program->sdlModule().await()->testControllerFromEnvironment(pads());
+        return program->sdlModule().load()->testControllerFromEnvironment(pads());
     }
 
     int index = -1;

@@ -7,8 +7,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-
 #include <dlfcn.h>
 #include <stdlib.h>
 
@@ -25,14 +23,6 @@ using soundtest::TempDir;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-QCoreApplication& application() {
-    static int argc = 1;
-    static char name[] = "program_sound_test";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
-}
-
 // The stand-in's record of calls, once it is loaded.
 std::vector<std::string>& recordedCalls() {
     void* handle = dlopen(ZELVORA_RECORDING_MODULE, RTLD_NOW | RTLD_NOLOAD);
@@ -45,7 +35,6 @@ std::vector<std::string>& recordedCalls() {
 class ProgramSoundTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        application();
         // A sound server elsewhere: the look before the module says "maybe".
         setenv("PULSE_SERVER", "tcp:sound-server.invalid", 1);
         fs::create_directories(dir_.path() / "SOUND");
@@ -80,7 +69,6 @@ TEST_F(ProgramSoundTest, ACueOpenedOnceTheModuleIsThereGoesStraightToIt) {
     SdlModuleLoader modules({ZELVORA_RECORDING_MODULE});
     ProgramSound sound({dir_.path()}, modules);
     sound.start();
-    while (!QCoreApplication::closingDown() && recordedCalls().empty()) QCoreApplication::processEvents();
     ASSERT_EQ(sound.open(Cue::Miss, ".\\SOUND\\MISS.WAV"), std::nullopt);
 
     EXPECT_THAT(recordedCalls(), ElementsAre("make sound", "unmuted", "open device", "load Miss 2205 MISS.WAV"));
@@ -143,8 +131,7 @@ TEST_P(MissingModule, IsToldOnceNamingTheFirstCueAndWhyAndNothingSounds) {
     ASSERT_EQ(sound.open(Cue::Start, ".\\SOUND\\START.WAV"), std::nullopt);
 
     sound.start();
-    ASSERT_EQ(modules.await(), nullptr);
-    QCoreApplication::processEvents();
+    ASSERT_EQ(modules.load(), nullptr);
     sound.play(Cue::Start);
     sound.stop(Cue::Start);
 

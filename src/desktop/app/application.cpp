@@ -421,12 +421,10 @@ void Application::splashShown() {
             &picturesRead_, [this] { picturesRead(); }, Qt::QueuedConnection);
     });
     // SDL's module is loaded, and the audio device opened.
-    modules_.begin();
     sound_->start();
     // Controllers are looked for a little later: starting SDL's controller
     // layer takes several milliseconds.
-    QTimer::singleShot(kGamepadStartDelayMs, face_.get(),
-                       [this] { modules_.whenLoaded([this](SdlModule* module) { startControllers(module); }); });
+    QTimer::singleShot(kGamepadStartDelayMs, face_.get(), [this] { startControllers(modules_.load()); });
     for (auto& work : std::exchange(afterSplash_, {})) work();
 }
 

@@ -33,7 +33,7 @@ std::optional<std::string> ProgramSound::open(Cue cue, const std::string& path) 
 
 void ProgramSound::start() {
     if (absent_) return;
-    modules_.whenLoaded([this](SdlModule* module) { take(module); });
+    take(modules_.load());
 }
 
 void ProgramSound::take(SdlModule* module) {
@@ -59,7 +59,7 @@ void ProgramSound::take(SdlModule* module) {
 void ProgramSound::play(Cue cue) {
     if (!open_[index(cue)]) return;
     // Played before the module was there: it is waited for.
-    if (!taken_) take(modules_.await());
+    if (!taken_) take(modules_.load());
     if (output_) output_->play(cue);
 }
 
